@@ -1,0 +1,429 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/field_copy.h"
+
+namespace bolt {
+
+namespace {
+Engine* gCurrent = nullptr;
+
+enum ListIndex { kUpdate = 0, kLate = 1, kFixed = 2, kGui = 3 };
+
+Sequence removeLater(ObjectRef target, float seconds) {
+  co_await wait(seconds);
+  if (Object* o = target.get()) o->destroy();
+}
+}  // namespace
+
+Engine::Engine() : previous_(gCurrent) {
+  gCurrent = this;
+  active_ = newScene("", false);
+  persistent_ = newScene("DontDestroyOnLoad", false);
+  assets_ = newScene("Assets", true);
+}
+
+Engine::~Engine() {
+  scheduler_.stopAll();
+  // Objects go before the services, which their components may still call while dying.
+  for (Slot& s : slots_) s.object.reset();
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+Engine* Engine::current() { return gCurrent; }
+
+void Engine::removeSystem(System* s) { std::erase(systems_, s); }
+
+std::unique_ptr<Scene> Engine::newScene(std::string name, bool dormant) {
+  return std::make_unique<Scene>(*this, std::move(name), dormant);
+}
+
+// ---- slots ----------------------------------------------------------------------------------
+
+Object* Engine::allocate(std::string name, Scene& scene) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object.reset(new Object());
+  Object* o = slot.object.get();
+  o->engine_ = this;
+  o->scene_ = &scene;
+  o->ref_ = {index, slot.generation};
+  o->serial_ = nextSerial_++;
+  o->name_ = std::move(name);
+  scene.addObject(o);
+  return o;
+}
+
+void Engine::release(Object* o) {
+  for (auto& c : o->components_) leaveLists(*c);
+  o->scene_->removeObject(o);
+  Slot& slot = slots_[o->ref_.index];
+  if (++slot.generation == 0) slot.generation = 1;
+  freeSlots_.push_back(o->ref_.index);
+  slot.object.reset();
+}
+
+Object* Engine::resolve(ObjectRef r) const {
+  if (r.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[r.index];
+  return s.generation == r.generation ? s.object.get() : nullptr;
+}
+
+Object* Engine::create(std::string name, Object* parent, Scene* scene) {
+  Scene& s = parent ? parent->scene() : scene ? *scene : *active_;
+  Object* o = allocate(std::move(name), s);
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+    o->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    s.addRoot(o);
+  }
+  return o;
+}
+
+void Engine::moveSubtree(Object& o, Scene& to) {
+  o.scene_->removeObject(&o);
+  o.scene_ = &to;
+  to.addObject(&o);
+  for (Object* c : o.children_) moveSubtree(*c, to);
+}
+
+void Engine::keepAlive(Object* o) {
+  if (!o) return;
+  o = o->root();
+  if (o->scene_ == persistent_.get()) return;
+  o->scene_->removeRoot(o);
+  moveSubtree(*o, *persistent_);
+  persistent_->addRoot(o);
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+bool Engine::hooksLive(const Object& o) const { return !o.scene_->dormant(); }
+
+void Engine::objectActivated(Object& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.removed_) continue;
+    if (!c.createdCalled_) {
+      c.createdCalled_ = true;
+      if (c.type_->has(Hook::Created)) c.created();
+    }
+    if (c.enabled_ && o.activeInHierarchy_ && !c.removed_) componentActivated(c);
+  }
+}
+
+void Engine::objectDeactivated(Object& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.enabled_ && c.createdCalled_ && !c.removed_) componentDeactivated(c);
+  }
+}
+
+void Engine::componentActivated(Component& c) {
+  if (c.type_->has(Hook::Enable)) c.onEnable();
+  if (!c.started_) {
+    if (!c.startQueued_) {
+      c.startQueued_ = true;
+      pendingStart_.push_back(c.handle());
+    }
+  } else if (c.isActiveAndEnabled()) {
+    joinLists(c);
+  }
+}
+
+void Engine::componentDeactivated(Component& c) {
+  if (c.type_->has(Hook::Disable)) c.onDisable();
+  leaveLists(c);
+}
+
+void Engine::joinLists(Component& c) {
+  const ComponentType& t = *c.type_;
+  if (t.has(Hook::Update) && c.listSlot_[kUpdate] < 0) update_.add(&c, c.listSlot_[kUpdate]);
+  if (t.has(Hook::LateUpdate) && c.listSlot_[kLate] < 0) lateUpdate_.add(&c, c.listSlot_[kLate]);
+  if (t.has(Hook::FixedUpdate) && c.listSlot_[kFixed] < 0) fixedUpdate_.add(&c, c.listSlot_[kFixed]);
+  if (t.has(Hook::DrawGui) && c.listSlot_[kGui] < 0) gui_.add(&c, c.listSlot_[kGui]);
+}
+
+void Engine::leaveLists(Component& c) {
+  update_.remove(c.listSlot_[kUpdate]);
+  lateUpdate_.remove(c.listSlot_[kLate]);
+  fixedUpdate_.remove(c.listSlot_[kFixed]);
+  gui_.remove(c.listSlot_[kGui]);
+}
+
+void Engine::awaken(Object& root) {
+  // Work out activation for the whole copy first, then run hooks parent before child.
+  std::vector<Object*> order;
+  std::vector<Object*> stack{&root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    order.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  if (!hooksLive(root)) return;
+  for (Object* o : order)
+    if (o->activeInHierarchy_ && !o->pendingRemoval_) objectActivated(*o);
+}
+
+void Engine::runStarts() {
+  // A start may add components; their starts run in the same pass. The guard stops a
+  // start that adds a component that adds a component... from spinning forever.
+  for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
+    std::vector<ComponentHandle> batch;
+    batch.swap(pendingStart_);
+    for (const ComponentHandle& h : batch) {
+      Component* c = h.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->isActiveAndEnabled()) continue;  // re-queued when enabled again
+      c->started_ = true;
+      if (c->type_->has(Hook::Start)) c->start();
+      if (c->isActiveAndEnabled()) joinLists(*c);
+    }
+  }
+}
+
+// ---- removal ------------------------------------------------------------------------------
+
+void Engine::destroy(Object* o) {
+  if (!o || o->pendingRemoval_) return;
+  std::vector<Object*> stack{o};
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    x->pendingRemoval_ = true;
+    for (Object* c : x->children_) stack.push_back(c);
+  }
+  pendingRemoval_.push_back(o->ref());
+}
+
+void Engine::destroyAfter(Object* o, float seconds) {
+  if (!o) return;
+  o->scene().startSequence(removeLater(o->ref(), seconds));
+}
+
+void Engine::teardown(Object* o) {
+  std::vector<Object*> subtree;
+  std::vector<Object*> stack{o};
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    subtree.push_back(x);
+    for (Object* c : x->children_) stack.push_back(c);
+  }
+  const bool live = hooksLive(*o);
+  if (live) {
+    for (Object* x : subtree)
+      if (x->activeInHierarchy_) objectDeactivated(*x);
+  }
+  if (scheduler_.runningCount() > 0) {
+    std::vector<uint32_t> ids;
+    for (Object* x : subtree) ids.push_back(x->ref_.index);
+    std::sort(ids.begin(), ids.end());
+    scheduler_.stopWhere([&](const Scheduler::Owner& ow) {
+      return ow.objectIndex != 0 && std::binary_search(ids.begin(), ids.end(), ow.objectIndex);
+    });
+  }
+  if (live) {
+    for (Object* x : subtree)
+      for (size_t i = 0; i < x->components_.size(); ++i) {
+        Component& c = *x->components_[i];
+        if (c.createdCalled_ && c.type_->has(Hook::Destroyed)) c.destroyed();
+      }
+  }
+  if (o->parent_) std::erase(o->parent_->children_, o);
+  else o->scene_->removeRoot(o);
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) release(*it);
+}
+
+void Engine::processRemovals() {
+  for (int round = 0; round < 64 && !pendingRemoval_.empty(); ++round) {
+    std::vector<ObjectRef> batch;
+    batch.swap(pendingRemoval_);
+    for (ObjectRef r : batch)
+      if (Object* o = resolve(r)) teardown(o);
+  }
+  for (auto [ref, serial] : pendingComponentRemoval_) {
+    Object* o = resolve(ref);
+    if (!o) continue;
+    auto& cs = o->components_;
+    for (size_t i = 0; i < cs.size(); ++i) {
+      if (cs[i]->serial_ != serial) continue;
+      Component& c = *cs[i];
+      if (c.createdCalled_ && c.type_->has(Hook::Destroyed)) c.destroyed();
+      leaveLists(c);
+      cs.erase(cs.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  pendingComponentRemoval_.clear();
+}
+
+void Engine::unloadScene(Scene& s) {
+  for (System* sys : systems_) sys->sceneUnloading(*this, s);
+  const void* scene = &s;
+  scheduler_.stopWhere([&](const Scheduler::Owner& o) { return o.objectIndex == 0 && o.scene == scene; });
+  while (!s.roots_.empty()) teardown(s.roots_.back());
+}
+
+// ---- copies -------------------------------------------------------------------------------
+
+Object* Engine::cloneTree(const Object& src, Object* parent, Scene& scene, std::unordered_map<ObjectRef, ObjectRef>& map,
+                          std::vector<std::pair<const Object*, Object*>>& pairs) {
+  Object* o = create(src.name_, parent, &scene);
+  o->setTag(src.tag_);
+  o->layer_ = src.layer_;
+  o->activeSelf_ = src.activeSelf_;
+  o->localPosition_ = src.localPosition_;
+  o->localRotation_ = src.localRotation_;
+  o->localScale_ = src.localScale_;
+  o->poseDirty_ = true;
+  o->nextComponentSerial_ = src.nextComponentSerial_;
+  map[src.ref_] = o->ref_;
+  pairs.emplace_back(&src, o);
+  for (const auto& sc : src.components_) {
+    if (sc->removed_ || !sc->type_->factory) continue;
+    std::unique_ptr<Component> c = sc->type_->factory();
+    c->object_ = o;
+    c->type_ = sc->type_;
+    c->serial_ = sc->serial_;
+    c->enabled_ = sc->enabled_;
+    o->components_.push_back(std::move(c));
+  }
+  for (const Object* ch : src.children_) cloneTree(*ch, o, scene, map, pairs);
+  return o;
+}
+
+Object* Engine::instantiateAt(const Object& source, Object* parent, const Vec3* position, const Quat* rotation) {
+  Scene& target = parent ? parent->scene() : *active_;
+  std::unordered_map<ObjectRef, ObjectRef> map;
+  std::vector<std::pair<const Object*, Object*>> pairs;
+  Object* copy = cloneTree(source, parent, target, map, pairs);
+  const RefRemap remap = [&map](ObjectRef r) {
+    auto it = map.find(r);
+    return it == map.end() ? r : it->second;
+  };
+  for (auto [from, to] : pairs)
+    for (const auto& dst : to->components_)
+      if (Component* src = from->componentBySerial(dst->serial_)) copyFields(*dst, *src, remap);
+  if (position) copy->setPosition(*position);
+  if (rotation) copy->setRotation(*rotation);
+  awaken(*copy);
+  return copy;
+}
+
+Object* Engine::instantiate(const Object& source, Object* parent) {
+  return instantiateAt(source, parent, nullptr, nullptr);
+}
+
+Object* Engine::instantiate(const Object& source, Vec3 position, Quat rotation, Object* parent) {
+  return instantiateAt(source, parent, &position, &rotation);
+}
+
+// ---- lookups ------------------------------------------------------------------------------
+
+static Object* earlier(Object* a, Object* b) {
+  if (!a) return b;
+  if (!b) return a;
+  return a->serial() < b->serial() ? a : b;
+}
+
+Object* Engine::find(std::string_view name) const {
+  return earlier(active_->findByName(name), persistent_->findByName(name));
+}
+
+Object* Engine::findWithTag(std::string_view tag) const {
+  return earlier(active_->findWithTag(tag), persistent_->findWithTag(tag));
+}
+
+std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<Object*> a, b, out;
+  active_->findAllWithTag(tag, a);
+  persistent_->findAllWithTag(tag, b);
+  if (b.empty()) return a;
+  out.reserve(a.size() + b.size());
+  std::merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out),
+             [](const Object* x, const Object* y) { return x->serial() < y->serial(); });
+  return out;
+}
+
+Object* Engine::findPath(std::string_view path) const {
+  if (path.starts_with("name:")) return find(path.substr(5));
+  if (path.starts_with("tag:")) return findWithTag(path.substr(4));
+  if (Object* o = active_->findPath(path)) return o;
+  return persistent_->findPath(path);
+}
+
+// ---- the frame ----------------------------------------------------------------------------
+
+void Engine::fixedStep() {
+  time_.inFixedStep = true;
+  fixedUpdate_.each([](Component& c) { c.fixedUpdate(); });
+  for (System* s : systems_) s->physicsStep(*this, time_.fixedDeltaTime);
+  scheduler_.resumeFixedStep();
+  time_.fixedTime += time_.fixedDeltaTime;
+  time_.inFixedStep = false;
+}
+
+void Engine::drawGui() {
+  gui_.each([](Component& c) { c.drawGui(); });
+}
+
+void Engine::frame(float unscaledDelta) {
+  time_.unscaledDeltaTime = std::clamp(unscaledDelta, 0.0f, time_.maximumDeltaTime);
+  time_.scaledDeltaTime = time_.unscaledDeltaTime * time_.timeScale;
+  time_.time += time_.scaledDeltaTime;
+  time_.unscaledTime += time_.unscaledDeltaTime;
+  ++time_.frameCount;
+  scheduler_.setClocks(time_.time, time_.unscaledTime);
+
+  for (System* s : systems_) s->pollInput(*this);
+
+  runStarts();
+  fixedAccumulator_ += time_.scaledDeltaTime;
+  const int maxSteps = static_cast<int>(std::ceil(time_.maximumDeltaTime / time_.fixedDeltaTime));
+  for (int steps = 0; fixedAccumulator_ + 1e-7 >= static_cast<double>(time_.fixedDeltaTime); ++steps) {
+    if (steps == maxSteps) {
+      fixedAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
+      break;
+    }
+    fixedStep();
+    fixedAccumulator_ -= static_cast<double>(time_.fixedDeltaTime);
+  }
+
+  runStarts();
+  update_.each([](Component& c) { c.update(); });
+  scheduler_.resumeFrame(time_.time, time_.unscaledTime);
+
+  lateUpdate_.each([](Component& c) { c.lateUpdate(); });
+
+  for (System* s : systems_) s->draw(*this);
+
+  endFrame();
+}
+
+void Engine::endFrame() {
+  processRemovals();
+  auto slotOf = [](int list) { return [list](Component& c) -> int32_t& { return c.listSlot_[list]; }; };
+  update_.compact(slotOf(kUpdate));
+  lateUpdate_.compact(slotOf(kLate));
+  fixedUpdate_.compact(slotOf(kFixed));
+  gui_.compact(slotOf(kGui));
+  scenes_.applyPending();
+  for (System* s : systems_) s->endFrame(*this);
+}
+
+}  // namespace bolt

@@ -1,0 +1,164 @@
+#pragma once
+// Engine: the object slot table, the scenes, the frame loop and the services.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/hook_list.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/sequence.h"
+#include "platform/core/time.h"
+
+namespace bolt {
+
+class Engine;
+
+/// A back-end that takes part in the frame: input, physics, rendering, the store commit.
+/// Systems are owned elsewhere (usually as services) and registered in frame order.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void pollInput(Engine&) {}
+  /// One fixed step of `dt` seconds; deliver trigger and collision events from here.
+  virtual void physicsStep(Engine&, float /*dt*/) {}
+  virtual void draw(Engine&) {}
+  virtual void endFrame(Engine&) {}
+  /// Called before a scene's objects are torn down.
+  virtual void sceneUnloading(Engine&, Scene&) {}
+};
+
+/// The running game world. One per process normally; tests make one per test.
+/// All calls happen on the main loop.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine that handles resolve against; the most recently constructed live one.
+  static Engine* current();
+
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  Scheduler& sequences() { return scheduler_; }
+  SceneManager& scenes() { return scenes_; }
+
+  // ---- services: one instance per type, owned by the engine ----
+  template <class S>
+  S* service() const {
+    auto it = services_.find(typeid(S));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  template <class S>
+  S& setService(std::shared_ptr<S> s) {
+    S& ref = *s;
+    services_[typeid(S)] = std::move(s);
+    return ref;
+  }
+  void addSystem(System* s) { systems_.push_back(s); }
+  void removeSystem(System* s);
+
+  // ---- scenes ----
+  Scene& activeScene() { return *active_; }
+  /// Objects that survive scene loads live here.
+  Scene& persistentScene() { return *persistent_; }
+  /// Template prototypes live here, dormant.
+  Scene& assetScene() { return *assets_; }
+  /// Moves a root object (and its children) to the persistent scene.
+  void keepAlive(Object* o);
+
+  // ---- objects ----
+  /// A new active object in `scene` (default: the active scene), under `parent` when given.
+  Object* create(std::string name, Object* parent = nullptr, Scene* scene = nullptr);
+  Object* resolve(ObjectRef r) const;
+  /// Removal happens at the end of the frame; until then the object is still there.
+  void destroy(Object* o);
+  /// Removes the object after `seconds` of scaled time.
+  void destroyAfter(Object* o, float seconds);
+  /// Copies an object or template prototype with its children and registered fields;
+  /// references inside the copied hierarchy point into the copy, outside ones are kept.
+  Object* instantiate(const Object& source, Object* parent = nullptr);
+  Object* instantiate(const Object& source, Vec3 position, Quat rotation, Object* parent = nullptr);
+
+  // ---- lookups over the active and the persistent scene, in creation order ----
+  Object* find(std::string_view name) const;
+  Object* findWithTag(std::string_view tag) const;
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  /// "/A/B" from a root of the active or persistent scene, "name:X" or "tag:X".
+  Object* findPath(std::string_view path) const;
+
+  // ---- the frame ----
+  /// Runs one whole frame of `unscaledDelta` seconds in the documented order.
+  void frame(float unscaledDelta);
+  /// Components whose drawGui runs in the draw pass (the UI back-end calls them).
+  void drawGui();
+
+  /// Pending component starts, then the update pass; exposed for tools that drive passes.
+  void runStarts();
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class SceneManager;
+
+  struct Slot {
+    std::unique_ptr<Object> object;
+    uint32_t generation = 1;
+  };
+
+  Object* allocate(std::string name, Scene& scene);
+  void release(Object* o);
+  void fixedStep();
+  void endFrame();
+  void processRemovals();
+  void teardown(Object* o);
+  Object* instantiateAt(const Object& source, Object* parent, const Vec3* position, const Quat* rotation);
+  Object* cloneTree(const Object& src, Object* parent, Scene& scene,
+                    std::unordered_map<ObjectRef, ObjectRef>& map, std::vector<std::pair<const Object*, Object*>>& pairs);
+
+  // lifecycle
+  void objectActivated(Object& o);
+  void objectDeactivated(Object& o);
+  void componentActivated(Component& c);
+  void componentDeactivated(Component& c);
+  void joinLists(Component& c);
+  void leaveLists(Component& c);
+  void awaken(Object& root);
+  bool hooksLive(const Object& o) const;
+  std::unique_ptr<Scene> newScene(std::string name, bool dormant);
+  void unloadScene(Scene& s);
+  /// Moves the object and its children to another scene's indexes (not its root list).
+  void moveSubtree(Object& o, Scene& to);
+
+  Time time_;
+  Random random_;
+  Log log_;
+  Scheduler scheduler_;
+  SceneManager scenes_{*this};
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<System*> systems_;
+
+  std::vector<Slot> slots_{1};  // slot 0 unused so that a zero ref is null
+  std::vector<uint32_t> freeSlots_;
+  uint64_t nextSerial_ = 1;
+  uint32_t nextComponentSerialSeed_ = 1;
+
+  std::unique_ptr<Scene> active_, persistent_, assets_;
+  HookList update_, lateUpdate_, fixedUpdate_, gui_;
+  std::vector<ComponentHandle> pendingStart_;
+  std::vector<ObjectRef> pendingRemoval_;
+  std::vector<std::pair<ObjectRef, uint32_t>> pendingComponentRemoval_;
+  double fixedAccumulator_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace bolt

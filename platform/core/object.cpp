@@ -1,0 +1,318 @@
+#include "platform/core/object.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/engine.h"
+
+namespace bolt {
+
+Object* ObjectRef::get() const {
+  if (generation == 0) return nullptr;
+  Engine* e = Engine::current();
+  return e ? e->resolve(*this) : nullptr;
+}
+
+Object::~Object() = default;
+
+void Object::setName(std::string name) {
+  if (name == name_) return;
+  if (!scene_->dormant()) Scene::indexRemove(scene_->byName_, name_, this);
+  name_ = std::move(name);
+  if (!scene_->dormant()) Scene::indexAdd(scene_->byName_, name_, this);
+}
+
+void Object::setTag(std::string tag) {
+  if (tag == tag_) return;
+  if (!scene_->dormant()) Scene::indexRemove(scene_->byTag_, tag_, this);
+  tag_ = std::move(tag);
+  if (!scene_->dormant()) Scene::indexAdd(scene_->byTag_, tag_, this);
+}
+
+std::string Object::path() const {
+  std::vector<const Object*> chain;
+  for (const Object* o = this; o; o = o->parent_) chain.push_back(o);
+  std::string out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Object* o = *it;
+    out += '/';
+    out += o->name_;
+    // Same-named siblings get their index so that the path finds this very object.
+    const auto& siblings = o->parent_ ? o->parent_->children_ : o->scene_->roots();
+    size_t nth = 0, same = 0;
+    for (const Object* s : siblings) {
+      if (s->name_ != o->name_) continue;
+      if (s == o) nth = same;
+      ++same;
+    }
+    if (same > 1) out += "[" + std::to_string(nth) + "]";
+  }
+  return out;
+}
+
+// ---- activation ---------------------------------------------------------------------------
+
+void Object::setActive(bool on) {
+  if (on == activeSelf_) return;
+  activeSelf_ = on;
+  refreshActive(true);
+}
+
+void Object::collectChanged(bool nowActive, std::vector<Object*>& out) {
+  const bool wanted = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (wanted == activeInHierarchy_) return;
+  activeInHierarchy_ = wanted;
+  out.push_back(this);
+  for (Object* c : children_) c->collectChanged(nowActive, out);
+}
+
+void Object::refreshActive(bool notify) {
+  std::vector<Object*> changed;
+  const bool before = activeInHierarchy_;
+  const bool wanted = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (wanted == before) return;
+  collectChanged(wanted, changed);
+  if (!notify || !engine_->hooksLive(*this)) return;
+  if (wanted) {
+    for (Object* o : changed) engine_->objectActivated(*o);
+  } else {
+    for (Object* o : changed) engine_->objectDeactivated(*o);
+    // Deactivation ends the sequences of every object that went inactive, in one sweep.
+    if (engine_->sequences().runningCount() > 0) {
+      std::vector<uint32_t> ids;
+      ids.reserve(changed.size());
+      for (Object* o : changed) ids.push_back(o->ref_.index);
+      std::sort(ids.begin(), ids.end());
+      engine_->sequences().stopWhere([&](const Scheduler::Owner& ow) {
+        return ow.objectIndex != 0 && std::binary_search(ids.begin(), ids.end(), ow.objectIndex);
+      });
+    }
+  }
+}
+
+// ---- transform ----------------------------------------------------------------------------
+
+void Object::invalidatePose() {
+  ++transformVersion_;
+  if (poseDirty_) {
+    // Children of a dirty object are dirty already; they still moved, so bump them.
+    for (Object* c : children_) c->invalidatePose();
+    return;
+  }
+  poseDirty_ = true;
+  for (Object* c : children_) c->invalidatePose();
+}
+
+void Object::refreshPose() const {
+  if (!poseDirty_) return;
+  if (parent_) {
+    const Vec3 pp = parent_->position();
+    const Quat pr = parent_->rotation();
+    const Vec3 ps = parent_->lossyScale();
+    worldPosition_ = pp + pr * (ps * localPosition_);
+    worldRotation_ = glm::normalize(pr * localRotation_);
+    worldScale_ = ps * localScale_;
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  poseDirty_ = false;
+}
+
+void Object::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  invalidatePose();
+}
+void Object::setLocalRotation(Quat q) {
+  localRotation_ = glm::normalize(q);
+  invalidatePose();
+}
+void Object::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  invalidatePose();
+}
+
+Vec3 Object::position() const {
+  refreshPose();
+  return worldPosition_;
+}
+Quat Object::rotation() const {
+  refreshPose();
+  return worldRotation_;
+}
+Vec3 Object::lossyScale() const {
+  refreshPose();
+  return worldScale_;
+}
+
+static Vec3 safeDivide(Vec3 a, Vec3 b) {
+  auto d = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
+  return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
+}
+
+void Object::setPosition(Vec3 p) {
+  if (parent_) localPosition_ = safeDivide(glm::inverse(parent_->rotation()) * (p - parent_->position()), parent_->lossyScale());
+  else localPosition_ = p;
+  invalidatePose();
+}
+
+void Object::setRotation(Quat q) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  invalidatePose();
+}
+
+void Object::setPositionAndRotation(Vec3 p, Quat q) {
+  setPosition(p);
+  setRotation(q);
+}
+
+Vec3 Object::eulerAngles() const { return toEulerDegrees(rotation()); }
+void Object::setEulerAngles(Vec3 degrees) { setRotation(eulerDegrees(degrees)); }
+Vec3 Object::forward() const { return rotation() * Vec3(0, 0, 1); }
+Vec3 Object::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 Object::up() const { return rotation() * Vec3(0, 1, 0); }
+Vec3 Object::transformPoint(Vec3 local) const { return position() + rotation() * (lossyScale() * local); }
+Vec3 Object::inverseTransformPoint(Vec3 world) const {
+  return safeDivide(glm::inverse(rotation()) * (world - position()), lossyScale());
+}
+Vec3 Object::transformDirection(Vec3 local) const { return rotation() * local; }
+
+void Object::lookAt(Vec3 target, Vec3 worldUp) {
+  const Vec3 dir = target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  const Vec3 f = glm::normalize(dir);
+  Vec3 up = worldUp;
+  if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f) up = Vec3(0, 0, 1);
+  // quatLookAtLH points +Z at the target, our forward axis.
+  setRotation(glm::quatLookAtLH(f, up));
+}
+
+// ---- hierarchy ----------------------------------------------------------------------------
+
+void Object::setParent(Object* parent, bool keepWorldPose) {
+  if (parent == parent_ || parent == this || (parent && parent->isChildOf(*this))) return;
+  const Vec3 p = position();
+  const Quat r = rotation();
+  const Vec3 s = lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+  } else {
+    scene_->removeRoot(this);
+  }
+  if (parent && &parent->scene() != scene_) engine_->moveSubtree(*this, parent->scene());
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  else scene_->addRoot(this);
+  if (keepWorldPose) {
+    poseDirty_ = true;
+    setPosition(p);
+    setRotation(r);
+    if (parent_) localScale_ = safeDivide(s, parent_->lossyScale());
+    else localScale_ = s;
+  }
+  invalidatePose();
+  refreshActive(true);
+}
+
+bool Object::isChildOf(const Object& ancestor) const {
+  for (const Object* o = parent_; o; o = o->parent_)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+Object* Object::root() {
+  Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+Object* Object::findChild(std::string_view relativePath) const {
+  const Object* at = this;
+  while (!relativePath.empty()) {
+    const size_t slash = relativePath.find('/');
+    const std::string_view step = relativePath.substr(0, slash);
+    relativePath = slash == std::string_view::npos ? std::string_view{} : relativePath.substr(slash + 1);
+    if (step.empty()) continue;
+    PathStep ps;
+    if (!parsePathStep(step, ps)) return nullptr;
+    const Object* next = nullptr;
+    size_t seen = 0;
+    for (const Object* c : at->children_)
+      if (c->name_ == ps.name && seen++ == ps.index) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<Object*>(at);
+}
+
+// ---- components ---------------------------------------------------------------------------
+
+Component* Object::find(const ComponentType& type) const {
+  for (const auto& c : components_)
+    if (!c->removed_ && c->type_->isA(type)) return c.get();
+  return nullptr;
+}
+
+Component* Object::componentBySerial(uint32_t serial) const {
+  for (const auto& c : components_)
+    if (c->serial_ == serial) return c->removed_ ? nullptr : c.get();
+  return nullptr;
+}
+
+Component* Object::add(const ComponentType& type, const std::function<void(Component&)>& init) {
+  if (!type.factory) {
+    engine_->log().print("cannot add {}: it has no factory (abstract type)", type.name);
+    return nullptr;
+  }
+  std::unique_ptr<Component> owned = type.factory();
+  Component* c = owned.get();
+  c->object_ = this;
+  c->type_ = &type;
+  c->serial_ = nextComponentSerial_++;
+  components_.push_back(std::move(owned));
+  if (init) init(*c);
+  if (engine_->hooksLive(*this) && activeInHierarchy_) {
+    if (!c->createdCalled_) {
+      c->createdCalled_ = true;
+      if (type.has(Hook::Created)) c->created();
+    }
+    if (c->enabled_ && !c->removed_) engine_->componentActivated(*c);
+  }
+  return c;
+}
+
+void Object::removeComponent(Component* c) {
+  if (!c || c->object_ != this || c->removed_) return;
+  c->setEnabled(false);
+  c->removed_ = true;
+  engine_->pendingComponentRemoval_.push_back({ref_, c->serial_});
+}
+
+int Object::sendMessage(std::string_view op, std::span<const Arg> args) {
+  int ran = 0;
+  // Index loop: an operation may add components to this object.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->removed_) continue;
+    const OpDesc* d = c->type_->findOp(op);
+    if (!d) continue;
+    auto coerced = coerceArgs(*d, args);
+    if (auto* err = std::get_if<std::string>(&coerced)) {
+      engine_->log().print("message {} to {}: {}", op, name_, *err);
+      continue;
+    }
+    d->invoke(c, std::get<std::vector<Arg>>(coerced));
+    ++ran;
+  }
+  return ran;
+}
+
+void Object::destroy() { engine_->destroy(this); }
+
+}  // namespace bolt

@@ -1,0 +1,107 @@
+#include "platform/core/registry.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace bolt {
+
+const FieldDesc* TypeDesc::field(std::string_view n) const {
+  for (const FieldDesc& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+std::string_view argKindName(ArgKind k) {
+  switch (k) {
+    case ArgKind::None: return "none";
+    case ArgKind::Int: return "int";
+    case ArgKind::Float: return "float";
+    case ArgKind::Bool: return "bool";
+    case ArgKind::String: return "string";
+    case ArgKind::Object: return "object";
+  }
+  return "?";
+}
+
+static ArgKind kindOf(const Arg& a) { return static_cast<ArgKind>(a.index()); }
+
+std::variant<std::vector<Arg>, std::string> coerceArgs(const OpDesc& op, std::span<const Arg> args) {
+  if (args.size() != op.params.size())
+    return fmt::format("{} takes {} argument(s), got {}", op.name, op.params.size(), args.size());
+  std::vector<Arg> out;
+  out.reserve(args.size());
+  for (size_t i = 0; i < args.size(); ++i) {
+    const ArgKind want = op.params[i];
+    const Arg& a = args[i];
+    if (kindOf(a) == want) {
+      out.push_back(a);
+    } else if (want == ArgKind::Float && std::holds_alternative<int>(a)) {
+      out.emplace_back(static_cast<float>(std::get<int>(a)));
+    } else if (want == ArgKind::Int && std::holds_alternative<float>(a) &&
+               std::get<float>(a) == std::floor(std::get<float>(a))) {
+      out.emplace_back(static_cast<int>(std::get<float>(a)));
+    } else if (want == ArgKind::Object && std::holds_alternative<std::monostate>(a)) {
+      out.emplace_back(ObjectRef{});
+    } else {
+      return fmt::format("{}: argument {} must be {}, got {}", op.name, i + 1, argKindName(want),
+                         argKindName(kindOf(a)));
+    }
+  }
+  return out;
+}
+
+bool ComponentType::isA(const ComponentType& other) const {
+  for (const ComponentType* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
+template <class V, class Get>
+static auto findIn(const ComponentType* t, std::string_view n, Get get) -> const V* {
+  for (; t; t = t->base)
+    for (const V& v : get(*t))
+      if (v.name == n) return &v;
+  return nullptr;
+}
+
+const FieldDesc* ComponentType::findField(std::string_view n) const {
+  return findIn<FieldDesc>(this, n, [](const ComponentType& t) -> auto& { return t.fields; });
+}
+const OpDesc* ComponentType::findOp(std::string_view n) const {
+  return findIn<OpDesc>(this, n, [](const ComponentType& t) -> auto& { return t.ops; });
+}
+const FieldDesc* ComponentType::findStaticField(std::string_view n) const {
+  return findIn<FieldDesc>(this, n, [](const ComponentType& t) -> auto& { return t.staticFields; });
+}
+const OpDesc* ComponentType::findStaticOp(std::string_view n) const {
+  return findIn<OpDesc>(this, n, [](const ComponentType& t) -> auto& { return t.staticOps; });
+}
+
+Registry& Registry::get() {
+  static Registry r;
+  return r;
+}
+
+ComponentType* Registry::add(std::string name, std::type_index t) {
+  auto owned = std::make_unique<ComponentType>();
+  ComponentType* type = owned.get();
+  type->name = name;
+  type->cppType = t;
+  byName_[std::move(name)] = std::move(owned);
+  byType_[t] = type;
+  order_.push_back(type);
+  return type;
+}
+
+const ComponentType* Registry::find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* Registry::find(std::type_index t) const {
+  auto it = byType_.find(t);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+}  // namespace bolt

@@ -1,0 +1,122 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/core/engine.h"
+
+namespace bolt {
+
+Scene::Scene(Engine& engine, std::string name, bool dormant)
+    : engine_(engine), name_(std::move(name)), dormant_(dormant) {}
+
+bool parsePathStep(std::string_view step, PathStep& out) {
+  out = {step, 0};
+  if (step.empty() || step.back() != ']') return !step.empty();
+  const size_t open = step.rfind('[');
+  if (open == std::string_view::npos) return false;
+  const std::string_view digits = step.substr(open + 1, step.size() - open - 2);
+  size_t index = 0;
+  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+  if (ec != std::errc() || ptr != digits.data() + digits.size() || digits.empty()) return false;
+  out = {step.substr(0, open), index};
+  return true;
+}
+
+Object* Scene::findPath(std::string_view path) const {
+  if (path.empty() || path.front() != '/') return nullptr;
+  path.remove_prefix(1);
+  const size_t slash = path.find('/');
+  PathStep first;
+  if (!parsePathStep(path.substr(0, slash), first)) return nullptr;
+  size_t seen = 0;
+  for (Object* r : roots_)
+    if (r->name() == first.name && seen++ == first.index)
+      return slash == std::string_view::npos ? r : r->findChild(path.substr(slash + 1));
+  return nullptr;
+}
+
+// Buckets keep entries sorted by serial: new objects append, moved ones are inserted.
+void Scene::indexAdd(Index& index, const std::string& key, Object* o) {
+  Bucket& b = index[key];
+  const Entry e{o->serial(), o};
+  if (b.entries.empty() || b.entries.back().serial < e.serial) {
+    b.entries.push_back(e);
+    return;
+  }
+  auto it = std::lower_bound(b.entries.begin(), b.entries.end(), e.serial,
+                             [](const Entry& x, uint64_t s) { return x.serial < s; });
+  b.entries.insert(it, e);
+}
+
+void Scene::indexRemove(Index& index, const std::string& key, const Object* o) {
+  auto bit = index.find(key);
+  if (bit == index.end()) return;
+  Bucket& b = bit->second;
+  auto it = std::lower_bound(b.entries.begin(), b.entries.end(), o->serial(),
+                             [](const Entry& x, uint64_t s) { return x.serial < s; });
+  if (it == b.entries.end() || it->object != o) return;
+  it->object = nullptr;
+  // Holes keep removal O(log n); squeeze them out once they are half the bucket.
+  if (++b.holes * 2 > b.entries.size()) {
+    std::erase_if(b.entries, [](const Entry& x) { return x.object == nullptr; });
+    b.holes = 0;
+    if (b.entries.empty()) index.erase(bit);
+  }
+}
+
+void Scene::addObject(Object* o) {
+  ++count_;
+  if (dormant_) return;  // prototypes and scenes being built are not searchable
+  indexAdd(byName_, o->name(), o);
+  indexAdd(byTag_, o->tag(), o);
+}
+
+void Scene::removeObject(Object* o) {
+  --count_;
+  if (dormant_) return;
+  indexRemove(byName_, o->name(), o);
+  indexRemove(byTag_, o->tag(), o);
+}
+
+void Scene::addRoot(Object* o) { roots_.push_back(o); }
+void Scene::removeRoot(Object* o) {
+  auto it = std::find(roots_.begin(), roots_.end(), o);
+  if (it != roots_.end()) roots_.erase(it);
+}
+
+Object* Scene::findByName(std::string_view name) const {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  for (const Entry& e : it->second.entries)
+    if (e.object) return e.object;
+  return nullptr;
+}
+
+Object* Scene::findWithTag(std::string_view tag) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
+  for (const Entry& e : it->second.entries)
+    if (e.object && e.object->activeInHierarchy()) return e.object;
+  return nullptr;
+}
+
+void Scene::findAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return;
+  for (const Entry& e : it->second.entries)
+    if (e.object && e.object->activeInHierarchy()) out.push_back(e.object);
+}
+
+void Scene::findAllByName(std::string_view name, std::vector<Object*>& out) const {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return;
+  for (const Entry& e : it->second.entries)
+    if (e.object) out.push_back(e.object);
+}
+
+SequenceHandle Scene::startSequence(Sequence s) {
+  return engine_.sequences().start(std::move(s), {0, 0, this});
+}
+
+}  // namespace bolt
