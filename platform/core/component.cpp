@@ -18,7 +18,9 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !removed_ && obj
 void Component::setEnabled(bool on) {
   if (on == enabled_ || removed_) return;
   Engine& e = engine();
-  const bool live = e.hooksLive(*object_);
+  // Only a created component of an active object has had (or will now get) onEnable; before
+  // that, activation of the object runs the hooks, so here only the flag changes.
+  const bool live = e.hooksLive(*object_) && object_->activeInHierarchy() && createdCalled_;
   if (!on && live) e.componentDeactivated(*this);
   enabled_ = on;
   if (on && live) e.componentActivated(*this);

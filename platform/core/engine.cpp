@@ -210,9 +210,15 @@ void Engine::destroy(Object* o) {
   pendingRemoval_.push_back(o->ref());
 }
 
+void Engine::destroyNow(Object* o) {
+  if (o) teardown(o);
+}
+
 void Engine::destroyAfter(Object* o, float seconds) {
   if (!o) return;
-  o->scene().startSequence(removeLater(o->ref(), seconds));
+  // Owned by the persistent scene so that it still fires for an object kept across a load; it
+  // holds only a ref, so an object gone with its scene is simply skipped.
+  persistent_->startSequence(removeLater(o->ref(), seconds));
 }
 
 void Engine::teardown(Object* o) {
@@ -221,6 +227,7 @@ void Engine::teardown(Object* o) {
   while (!stack.empty()) {
     Object* x = stack.back();
     stack.pop_back();
+    x->pendingRemoval_ = true;  // a dying hook cannot start sequences that would outlive it
     subtree.push_back(x);
     for (Object* c : x->children_) stack.push_back(c);
   }
@@ -263,6 +270,7 @@ void Engine::processRemovals() {
     for (size_t i = 0; i < cs.size(); ++i) {
       if (cs[i]->serial_ != serial) continue;
       Component& c = *cs[i];
+      c.stopAllSequences();  // their frames may use the component, which is about to go
       if (c.createdCalled_ && c.type_->has(Hook::Destroyed)) c.destroyed();
       leaveLists(c);
       cs.erase(cs.begin() + static_cast<std::ptrdiff_t>(i));
@@ -276,7 +284,11 @@ void Engine::unloadScene(Scene& s) {
   for (System* sys : systems_) sys->sceneUnloading(*this, s);
   const void* scene = &s;
   scheduler_.stopWhere([&](const Scheduler::Owner& o) { return o.objectIndex == 0 && o.scene == scene; });
-  while (!s.roots_.empty()) teardown(s.roots_.back());
+  // A destroyed hook may create objects in the dying scene; they go too, within reason.
+  for (int round = 0; round < 8 && !s.roots_.empty(); ++round) {
+    const std::vector<Object*> roots = s.roots_;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) teardown(*it);
+  }
 }
 
 // ---- copies -------------------------------------------------------------------------------
@@ -307,8 +319,8 @@ Object* Engine::cloneTree(const Object& src, Object* parent, Scene& scene, std::
   return o;
 }
 
-Object* Engine::instantiateAt(const Object& source, Object* parent, const Vec3* position, const Quat* rotation) {
-  Scene& target = parent ? parent->scene() : *active_;
+Object* Engine::instantiateInto(Scene& target, const Object& source, Object* parent, const Vec3* position,
+                                const Quat* rotation) {
   std::unordered_map<ObjectRef, ObjectRef> map;
   std::vector<std::pair<const Object*, Object*>> pairs;
   Object* copy = cloneTree(source, parent, target, map, pairs);
@@ -326,11 +338,11 @@ Object* Engine::instantiateAt(const Object& source, Object* parent, const Vec3* 
 }
 
 Object* Engine::instantiate(const Object& source, Object* parent) {
-  return instantiateAt(source, parent, nullptr, nullptr);
+  return instantiateInto(parent ? parent->scene() : *active_, source, parent);
 }
 
 Object* Engine::instantiate(const Object& source, Vec3 position, Quat rotation, Object* parent) {
-  return instantiateAt(source, parent, &position, &rotation);
+  return instantiateInto(parent ? parent->scene() : *active_, source, parent, &position, &rotation);
 }
 
 // ---- lookups ------------------------------------------------------------------------------
@@ -394,14 +406,17 @@ void Engine::frame(float unscaledDelta) {
 
   runStarts();
   fixedAccumulator_ += time_.scaledDeltaTime;
-  const int maxSteps = static_cast<int>(std::ceil(time_.maximumDeltaTime / time_.fixedDeltaTime));
-  for (int steps = 0; fixedAccumulator_ + 1e-7 >= static_cast<double>(time_.fixedDeltaTime); ++steps) {
-    if (steps == maxSteps) {
-      fixedAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
-      break;
+  if (time_.fixedDeltaTime > 0) {  // a zero step would never catch up
+    const double step = time_.fixedDeltaTime;
+    const int maxSteps = static_cast<int>(std::ceil(time_.maximumDeltaTime / time_.fixedDeltaTime));
+    for (int steps = 0; fixedAccumulator_ + 1e-7 >= step; ++steps) {
+      if (steps == maxSteps) {
+        fixedAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
+        break;
+      }
+      fixedStep();
+      fixedAccumulator_ -= step;
     }
-    fixedStep();
-    fixedAccumulator_ -= static_cast<double>(time_.fixedDeltaTime);
   }
 
   runStarts();

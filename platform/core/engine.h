@@ -84,10 +84,17 @@ class Engine {
   void destroy(Object* o);
   /// Removes the object after `seconds` of scaled time.
   void destroyAfter(Object* o, float seconds);
+  /// Removes the object and its children at once rather than at the end of the frame. Meant for
+  /// objects no frame has seen yet (what a failed load built); live ones still get their hooks.
+  void destroyNow(Object* o);
   /// Copies an object or template prototype with its children and registered fields;
   /// references inside the copied hierarchy point into the copy, outside ones are kept.
   Object* instantiate(const Object& source, Object* parent = nullptr);
   Object* instantiate(const Object& source, Vec3 position, Quat rotation, Object* parent = nullptr);
+  /// As instantiate, into a given scene (a dormant one being built runs no hooks); `parent`,
+  /// when given, must be in `target`. Position and rotation are world values; null keeps the source's local pose.
+  Object* instantiateInto(Scene& target, const Object& source, Object* parent, const Vec3* position = nullptr,
+                          const Quat* rotation = nullptr);
 
   // ---- lookups over the active and the persistent scene, in creation order ----
   Object* find(std::string_view name) const;
@@ -121,7 +128,6 @@ class Engine {
   void endFrame();
   void processRemovals();
   void teardown(Object* o);
-  Object* instantiateAt(const Object& source, Object* parent, const Vec3* position, const Quat* rotation);
   Object* cloneTree(const Object& src, Object* parent, Scene& scene,
                     std::unordered_map<ObjectRef, ObjectRef>& map, std::vector<std::pair<const Object*, Object*>>& pairs);
 

@@ -26,6 +26,9 @@ std::string_view argKindName(ArgKind k) {
 
 static ArgKind kindOf(const Arg& a) { return static_cast<ArgKind>(a.index()); }
 
+// Whole and inside int's range: converting anything else would be undefined or lossy.
+static bool wholeInt(float f) { return f == std::floor(f) && f >= -2147483648.0f && f < 2147483648.0f; }
+
 std::variant<std::vector<Arg>, std::string> coerceArgs(const OpDesc& op, std::span<const Arg> args) {
   if (args.size() != op.params.size())
     return fmt::format("{} takes {} argument(s), got {}", op.name, op.params.size(), args.size());
@@ -38,8 +41,7 @@ std::variant<std::vector<Arg>, std::string> coerceArgs(const OpDesc& op, std::sp
       out.push_back(a);
     } else if (want == ArgKind::Float && std::holds_alternative<int>(a)) {
       out.emplace_back(static_cast<float>(std::get<int>(a)));
-    } else if (want == ArgKind::Int && std::holds_alternative<float>(a) &&
-               std::get<float>(a) == std::floor(std::get<float>(a))) {
+    } else if (want == ArgKind::Int && std::holds_alternative<float>(a) && wholeInt(std::get<float>(a))) {
       out.emplace_back(static_cast<int>(std::get<float>(a)));
     } else if (want == ArgKind::Object && std::holds_alternative<std::monostate>(a)) {
       out.emplace_back(ObjectRef{});
@@ -88,7 +90,8 @@ ComponentType* Registry::add(std::string name, std::type_index t) {
   ComponentType* type = owned.get();
   type->name = name;
   type->cppType = t;
-  byName_[std::move(name)] = std::move(owned);
+  owned_.push_back(std::move(owned));
+  byName_.try_emplace(std::move(name), type);
   byType_[t] = type;
   order_.push_back(type);
   return type;
@@ -96,7 +99,7 @@ ComponentType* Registry::add(std::string name, std::type_index t) {
 
 const ComponentType* Registry::find(std::string_view name) const {
   auto it = byName_.find(std::string(name));
-  return it == byName_.end() ? nullptr : it->second.get();
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 const ComponentType* Registry::find(std::type_index t) const {

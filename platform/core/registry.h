@@ -41,11 +41,11 @@ struct FieldDesc {
 /// Describes how a value of one C++ type is laid out for reflection.
 struct TypeDesc {
   Kind kind = Kind::Int;
-  std::string name;
+  std::string name{};
   const TypeDesc* element = nullptr;     // List
-  std::vector<FieldDesc> fields;         // Record
+  std::vector<FieldDesc> fields{};       // Record
   std::type_index target = typeid(void); // Component: the referenced component's C++ type
-  std::string assetKind;                 // Asset: "template", "clip", "material", ...
+  std::string assetKind{};               // Asset: "template", "clip", "material", ...
   size_t (*size)(const void*) = nullptr;     // List
   void (*resize)(void*, size_t) = nullptr;   // List
   void* (*at)(void*, size_t) = nullptr;      // List
@@ -179,7 +179,10 @@ class Registry {
 
  private:
   ComponentType* add(std::string name, std::type_index t);
-  std::unordered_map<std::string, std::unique_ptr<ComponentType>> byName_;
+  std::vector<std::unique_ptr<ComponentType>> owned_;
+  // The first type registered under a name keeps it; implicit names can clash (same-named
+  // classes in different files), and such a type is still found by its C++ type.
+  std::unordered_map<std::string, ComponentType*> byName_;
   std::unordered_map<std::type_index, ComponentType*> byType_;
   std::vector<const ComponentType*> order_;
 };

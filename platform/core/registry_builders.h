@@ -186,8 +186,10 @@ RecordBuilder<T> Registry::record(std::string name) {
 template <class T>
 const ComponentType& Registry::of() {
   if (const ComponentType* t = find(typeid(T))) return *t;
-  // Types used from code without an explicit registration get one under their C++ name.
-  type<T>(typeid(T).name());
+  // A type first used from code registers itself when it can (its static reflect()), so its
+  // fields are never lost; one without reflect() gets an entry under its C++ name.
+  if constexpr (requires { T::reflect(); }) T::reflect();
+  if (!find(typeid(T))) type<T>(typeid(T).name());
   return *find(typeid(T));
 }
 

@@ -149,10 +149,10 @@ Scheduler::Waiter Scheduler::waiter(std::coroutine_handle<> h, SequenceHandle t)
 bool Scheduler::current(const Waiter& w) const { return running(w.token) && !slots_[w.token.slot].stopRequested; }
 
 void Scheduler::atScaled(double due, std::coroutine_handle<> h, SequenceHandle t) {
-  scaled_.push(Timed{due, 0, nextSeq_++, waiter(h, t)});
+  scaled_.push(Timed{due, framesBegun_, nextSeq_++, waiter(h, t)});
 }
 void Scheduler::atReal(double due, std::coroutine_handle<> h, SequenceHandle t) {
-  real_.push(Timed{due, 0, nextSeq_++, waiter(h, t)});
+  real_.push(Timed{due, framesBegun_, nextSeq_++, waiter(h, t)});
 }
 void Scheduler::whenTrue(std::function<bool()> p, std::coroutine_handle<> h, SequenceHandle t) {
   conditions_.push_back(Conditional{std::move(p), waiter(h, t)});
@@ -160,24 +160,39 @@ void Scheduler::whenTrue(std::function<bool()> p, std::coroutine_handle<> h, Seq
 void Scheduler::atNextFrame(std::coroutine_handle<> h, SequenceHandle t) { nextFrame_.push_back(waiter(h, t)); }
 void Scheduler::atNextFixedStep(std::coroutine_handle<> h, SequenceHandle t) { nextFixed_.push_back(waiter(h, t)); }
 
+void Scheduler::setClocks(double scaled, double real) {
+  scaledNow_ = scaled;
+  realNow_ = real;
+  ++framesBegun_;
+  // A next-frame wait made during this frame (its update pass, say) belongs to the next one.
+  thisFrame_.insert(thisFrame_.end(), nextFrame_.begin(), nextFrame_.end());
+  nextFrame_.clear();
+}
+
 bool Scheduler::executing(uint32_t slot) const {
   return std::find(runningStack_.begin(), runningStack_.end(), slot) != runningStack_.end();
 }
 
 void Scheduler::popDue(TimerQueue& q, double now, std::vector<Waiter>& out) {
+  // A wait made during this frame (wait(0) in an update, say) ends at the earliest next frame,
+  // as a next-frame wait does.
   while (!q.empty() && q.top().due <= now) {
-    if (current(q.top().w)) out.push_back(q.top().w);
+    const Timed& top = q.top();
+    if (top.frame >= framesBegun_) notYet_.push_back(top);
+    else if (current(top.w)) out.push_back(top.w);
     q.pop();
   }
+  for (Timed& t : notYet_) q.push(std::move(t));
+  notYet_.clear();
 }
 
 void Scheduler::resumeFrame(double scaledTime, double realTime) {
   scaledNow_ = scaledTime;
   realNow_ = realTime;
   due_.clear();
-  for (const Waiter& w : nextFrame_)
+  for (const Waiter& w : thisFrame_)
     if (current(w)) due_.push_back(w);
-  nextFrame_.clear();
+  thisFrame_.clear();
   popDue(scaled_, scaledTime, due_);
   popDue(real_, realTime, due_);
   if (!conditions_.empty()) {

@@ -153,11 +153,9 @@ class Scheduler {
   void whenTrue(std::function<bool()> p, std::coroutine_handle<> h, SequenceHandle t);
   void atNextFrame(std::coroutine_handle<> h, SequenceHandle t);
   void atNextFixedStep(std::coroutine_handle<> h, SequenceHandle t);
-  /// The frame loop sets the clocks at the start of each frame, so waits count from "now".
-  void setClocks(double scaled, double real) {
-    scaledNow_ = scaled;
-    realNow_ = real;
-  }
+  /// The frame loop sets the clocks at the start of each frame, so waits count from "now";
+  /// next-frame waits made before this call are the ones this frame's pass resumes.
+  void setClocks(double scaled, double real);
   double scaledNow() const { return scaledNow_; }
   double realNow() const { return realNow_; }
   void finished(SequenceHandle t);
@@ -178,8 +176,8 @@ class Scheduler {
   };
   struct Timed {
     double due;
-    uint64_t order;
-    uint64_t seq;  // insertion order, breaks ties between equal start orders
+    uint64_t frame;  // frames begun when the wait was made: a wait never ends in the frame it began
+    uint64_t seq;    // insertion order, breaks ties between equal due times
     Waiter w;
     bool operator>(const Timed& o) const {
       if (due != o.due) return due > o.due;
@@ -204,8 +202,11 @@ class Scheduler {
   TimerQueue scaled_, real_;
   std::vector<Conditional> conditions_;
   std::vector<Waiter> nextFrame_, nextFixed_;
+  std::vector<Waiter> thisFrame_;  // next-frame waits made before the current frame began
   std::vector<Waiter> due_;
   uint64_t nextOrder_ = 1, nextSeq_ = 1;
+  uint64_t framesBegun_ = 0;
+  std::vector<Timed> notYet_;  // due timers made during the current frame, held for the next
   size_t live_ = 0;
   std::vector<uint32_t> runningStack_;  // slots executing now, innermost last
   double scaledNow_ = 0, realNow_ = 0;
