@@ -1,0 +1,17 @@
+#pragma once
+// The built-in command groups; each file adds its own to the driver's table.
+
+namespace bolt::app {
+
+class Driver;
+
+/// load, scene, advance, time.
+void addTimeCommands(Driver& d);
+/// find, tree, move, spawn, create, add, remove.
+void addObjectCommands(Driver& d);
+/// get, set, call, message.
+void addValueCommands(Driver& d);
+/// logs, quit, and the placeholders of commands whose systems are not there yet.
+void addServiceCommands(Driver& d);
+
+}  // namespace bolt::app

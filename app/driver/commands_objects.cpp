@@ -1,0 +1,206 @@
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "app/driver/addressing.h"
+#include "app/driver/args.h"
+#include "app/driver/commands.h"
+#include "app/driver/driver.h"
+#include "platform/data/scene_files.h"
+
+namespace bolt::app {
+
+namespace {
+
+// As field values show them, so that find and get agree to the digit.
+Json vec3Json(const Driver& d, Vec3 v) { return data::toJson(&v, *typeOf<Vec3>(), d.refs()); }
+
+std::vector<std::string> childNames(const Object& o) {
+  std::vector<std::string> names;
+  for (const Object* c : o.children()) names.push_back(c->name());
+  return names;
+}
+
+Reply find(Driver& d, const Json& command) {
+  Args args(command);
+  auto o = resolveObjectArg(d.engine(), args);
+  if (!o) return Error{o.error()};
+  const Object& x = **o;
+  return valueReply(Json{{"path", x.path()},
+                         {"name", x.name()},
+                         {"tag", x.tag()},
+                         {"active", x.activeInHierarchy()},
+                         {"activeSelf", x.activeSelf()},
+                         {"position", vec3Json(d, x.position())},
+                         {"rotation", vec3Json(d, x.eulerAngles())},
+                         {"children", childNames(x)},
+                         {"components", componentNames(x)}});
+}
+
+Json treeNode(const std::string& name, const std::string& tag, bool active, std::vector<std::string> components,
+              const std::vector<Object*>& children, long depth);
+
+Json treeOf(const Object& o, long depth) {
+  return treeNode(o.name(), o.tag(), o.activeInHierarchy(), componentNames(o), o.children(), depth);
+}
+
+// Below the depth limit a node keeps an empty child list and says how many it has.
+Json treeNode(const std::string& name, const std::string& tag, bool active, std::vector<std::string> components,
+              const std::vector<Object*>& children, long depth) {
+  Json node{{"name", name}, {"tag", tag}, {"active", active}, {"components", std::move(components)}, {"children", Json::array()}};
+  if (depth == 0) {
+    if (!children.empty()) node["childCount"] = children.size();
+    return node;
+  }
+  for (const Object* c : children) node["children"].push_back(treeOf(*c, depth - 1));
+  return node;
+}
+
+Reply tree(Driver& d, const Json& command) {
+  Args args(command);
+  const auto depth = args.optInteger("depth");
+  const bool whole = !args.has("path");
+  if (!args.ok()) return args.error();
+  if (depth && *depth < 0) return fail(fmt::format("\"depth\" must not be negative, got {}", *depth));
+  const long limit = depth ? static_cast<long>(*depth) : -1;  // -1: no limit
+  if (!whole) {
+    auto o = resolveObjectArg(d.engine(), args);
+    if (!o) return Error{o.error()};
+    return valueReply(treeOf(**o, limit));
+  }
+  // The whole world: the scene as a node whose children are its roots, then the survivors'.
+  Engine& e = d.engine();
+  std::vector<Object*> roots = e.activeScene().roots();
+  const auto& kept = e.persistentScene().roots();
+  roots.insert(roots.end(), kept.begin(), kept.end());
+  return valueReply(treeNode(e.scenes().currentName(), "", true, {}, roots, limit));
+}
+
+Reply move(Driver& d, const Json& command) {
+  Args args(command);
+  auto o = resolveObjectArg(d.engine(), args);
+  if (!args.has("position")) args.problem("missing argument \"position\"");
+  const auto position = args.optVec3("position");
+  const auto rotation = args.optVec3("rotation");
+  if (!args.ok()) return args.error();
+  if (!o) return Error{o.error()};
+  // The physics layer follows transformVersion, so a plain set is a teleport for it.
+  (*o)->setPosition(*position);
+  if (rotation) (*o)->setEulerAngles(*rotation);
+  return Json::object();
+}
+
+Reply spawn(Driver& d, const Json& command) {
+  Args args(command);
+  std::string address = args.string("template");
+  const auto position = args.optVec3("position");
+  const auto rotation = args.optVec3("rotation");
+  const auto name = args.optString("name");
+  if (name)
+    if (auto ok = checkObjectName(*name); !ok) args.problem(ok.error());
+  if (!args.ok()) return args.error();
+  if (!address.starts_with("template:")) address = "template:" + address;
+  Engine& e = d.engine();
+  auto* library = e.service<data::SceneLibrary>();
+  if (!library) return fail("no content library is installed");
+  auto prototype = library->prototype(e, address);
+  if (!prototype) return Error{prototype.error()};
+  const Object& source = **prototype;
+  Object* copy = position || rotation ? e.instantiate(source, position.value_or(source.position()),
+                                                      rotation ? eulerDegrees(*rotation) : source.rotation())
+                                      : e.instantiate(source);
+  if (name) copy->setName(*name);
+  return valueReply(copy->path());
+}
+
+Reply create(Driver& d, const Json& command) {
+  Args args(command);
+  const std::string name = args.string("name");
+  const auto tag = args.optString("tag");
+  const auto position = args.optVec3("position");
+  const auto rotation = args.optVec3("rotation");
+  const auto active = args.optBool("active");
+  Object* parent = nullptr;
+  if (args.has("parent")) {
+    auto p = resolveObjectArg(d.engine(), args, "parent");
+    if (!p) args.problem("parent: " + p.error());
+    else parent = *p;
+  }
+  if (auto ok = checkObjectName(name); !ok) args.problem(ok.error());
+  if (!args.ok()) return args.error();
+  if (args.has("collider")) return fail("not available yet: needs the physics layer");
+  if (args.has("body")) return fail("not available yet: needs the physics layer");
+
+  Object* o = d.engine().create(name, parent);
+  if (tag) o->setTag(*tag);
+  if (position) o->setPosition(*position);
+  if (rotation) o->setEulerAngles(*rotation);
+  if (active) o->setActive(*active);
+  return valueReply(o->path());
+}
+
+// Sets the fields of `add` on a component of `type`; fails with a message when one does not
+// fit. Used twice: on a scratch copy to validate, then inside Object::add's init.
+Result<void> applyFields(Driver& d, const ComponentType& type, Component& c, const Json& fields) {
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    const std::string& key = it.key();
+    auto path = splitFieldPath(key);
+    if (!path) return Error{path.error()};
+    if (path->name == "enabled") return fail("\"enabled\" cannot be given to add; set it afterwards");
+    const FieldDesc* f = type.findField(path->name);
+    if (!f) return fail(fmt::format("{} has no field '{}'", type.name, path->name));
+    auto target = data::walkFieldPath(&c, *f, path->tail);
+    if (!target) return Error{target.error()};
+    if (auto r = data::fromJson(target->address, *target->type, it.value(), d.refs(), ""); !r) {
+      std::string_view m = r.error();
+      if (m.starts_with(": ")) m.remove_prefix(2);
+      return fail(fmt::format("{}.{}: {}", type.name, key, m));
+    }
+  }
+  return {};
+}
+
+Reply add(Driver& d, const Json& command) {
+  Args args(command);
+  auto o = resolveObjectArg(d.engine(), args);
+  const std::string typeName = args.string("component");
+  const Json* fields = args.optObject("fields");
+  if (!args.ok()) return args.error();
+  if (!o) return Error{o.error()};
+  auto type = resolveType(typeName);
+  if (!type) return Error{type.error()};
+  const ComponentType& t = **type;
+  if (!t.factory) return fail(fmt::format("{} cannot be added: it is an abstract type", typeName));
+
+  if (fields) {
+    // Validate on a detached scratch instance first, so a bad field adds nothing.
+    std::unique_ptr<Component> scratch = t.factory();
+    if (auto r = applyFields(d, t, *scratch, *fields); !r) return Error{r.error()};
+  }
+  (*o)->add(t, [&](Component& c) {
+    if (fields) (void)applyFields(d, t, c, *fields);
+  });
+  return valueReply(nullptr);
+}
+
+Reply remove(Driver& d, const Json& command) {
+  Args args(command);
+  auto o = resolveObjectArg(d.engine(), args);
+  if (!o) return Error{o.error()};
+  (*o)->destroy();
+  return valueReply(nullptr);
+}
+
+}  // namespace
+
+void addObjectCommands(Driver& d) {
+  d.addCommand("find", find);
+  d.addCommand("tree", tree);
+  d.addCommand("move", move);
+  d.addCommand("spawn", spawn);
+  d.addCommand("create", create);
+  d.addCommand("add", add);
+  d.addCommand("remove", remove);
+}
+
+}  // namespace bolt::app

@@ -1,0 +1,82 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace bolt::app {
+
+namespace {
+
+#ifndef BOLT_CONTENT_DIR
+#error "BOLT_CONTENT_DIR must name the source tree's content folder"
+#endif
+
+std::filesystem::path absoluteFromEnv(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return {};
+  std::filesystem::path p(v);
+  return p.is_absolute() ? p : std::filesystem::path{};  // relative values are to be ignored
+}
+
+}  // namespace
+
+std::filesystem::path defaultDataDir() {
+  if (auto xdg = absoluteFromEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg / "boltcity";
+  if (auto home = absoluteFromEnv("HOME"); !home.empty()) return home / ".local" / "share" / "boltcity";
+  return {};
+}
+
+std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* argv) {
+  Options o;
+  std::string script, scene, dataDir, content = BOLT_CONTENT_DIR;
+  uint64_t seed = 0;
+
+  CLI::App cli{"Bolt City: a 3D action game in a low-poly city", "boltcity"};
+  cli.add_flag("--headless", o.headless, "no window; frames run with a fixed delta");
+  auto* drive = cli.add_flag("--drive", o.drive, "automation driver: JSON commands on stdin, one JSON answer per line on stdout");
+  auto* scriptOpt = cli.add_option("--script", script, "runs driver commands from FILE; exits 1 at the first failed answer")
+                        ->type_name("FILE");
+  drive->excludes(scriptOpt);
+  auto* sceneOpt = cli.add_option("--scene", scene, "starts in this scene instead of the first of the build list")->type_name("NAME");
+  auto* seedOpt = cli.add_option("--seed", seed, "seeds the random service, for reproducible runs")
+                      ->check([](const std::string& v) -> std::string {
+                        uint64_t n = 0;
+                        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                        const bool whole = !v.empty() && ec == std::errc() && end == v.data() + v.size();
+                        return whole ? "" : "must be a whole number from 0 to 2^64-1";
+                      })
+                      ->type_name("N");
+  cli.add_option("--frame-dt", o.frameDt, "the fixed frame delta of headless runs in seconds (default 1/60)")->type_name("S");
+  cli.add_option("--run-seconds", o.runSeconds, "how long a plain headless run plays before it exits")->capture_default_str()->type_name("S");
+  cli.add_option("--data-dir", dataDir, "where progress is kept (default $XDG_DATA_HOME/boltcity/)")->type_name("DIR");
+  cli.add_option("--content", content, "the content folder")->capture_default_str()->type_name("DIR");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << cli.help();
+    return ParseExit{0};
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "boltcity: " << e.what() << "\n(run boltcity --help for the options)\n";
+    return ParseExit{2};
+  }
+
+  auto usage = [](const std::string& message) {
+    std::cerr << "boltcity: " << message << "\n";
+    return ParseExit{2};
+  };
+  if (!(o.frameDt > 0.0f && o.frameDt <= 1.0f)) return usage("--frame-dt must be above 0 and at most 1 second");
+  if (!(o.runSeconds >= 0.0)) return usage("--run-seconds must not be negative");
+  if (*scriptOpt) o.script = script;
+  if (*sceneOpt) o.scene = scene;
+  if (*seedOpt) o.seed = seed;
+  o.dataDir = dataDir;
+  o.contentDir = content;
+  return o;
+}
+
+}  // namespace bolt::app

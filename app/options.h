@@ -1,0 +1,38 @@
+#pragma once
+// The command line of the boltcity executable.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace bolt::app {
+
+/// Everything the command line chooses; defaults are a plain headless-capable run.
+struct Options {
+  bool headless = false;
+  bool drive = false;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::string> scene;
+  std::optional<uint64_t> seed;
+  float frameDt = 1.0f / 60.0f;
+  double runSeconds = 5.0;
+  std::filesystem::path dataDir;  ///< empty: the per-user default
+  std::filesystem::path contentDir;
+};
+
+/// What parsing asks the caller to do: run with the options, or exit with a code after the
+/// text (help on stdout with 0, a usage error on stderr with 2) was printed.
+struct ParseExit {
+  int code;
+};
+
+/// Parses argv; prints help or the error itself. Never throws.
+std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* argv);
+
+/// The per-user data folder: $XDG_DATA_HOME/boltcity, else ~/.local/share/boltcity;
+/// empty when neither variable gives an absolute folder.
+std::filesystem::path defaultDataDir();
+
+}  // namespace bolt::app

@@ -1,0 +1,15 @@
+#include "app/samples/register_samples.h"
+
+#include "app/samples/sample_button.h"
+#include "app/samples/sample_counter.h"
+#include "app/samples/sample_ticker.h"
+
+namespace bolt::app {
+
+void registerSampleTypes() {
+  SampleCounter::reflect();
+  SampleTicker::reflect();
+  SampleButton::reflect();
+}
+
+}  // namespace bolt::app

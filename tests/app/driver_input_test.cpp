@@ -1,0 +1,67 @@
+// What the driver does with input it cannot run, and with input that ends: the real
+// executable answers every line and keeps reading.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/app/child_process.h"
+#include "tests/app/driver_steps.h"
+
+namespace bolt::test {
+namespace {
+
+TEST(Driver, BadInputIsAnsweredAndTheDriverReadsOn) {
+  DriverSession s;
+  std::vector<Step> steps = {
+    {R"({"cmd": "scene")", false, "malformed JSON"},
+    {R"(hello)", false, "malformed JSON"},
+    {R"([1, 2])", false, "a command is a JSON object, got a list"},
+    {R"("scene")", false, "a command is a JSON object"},
+    {R"({"command": "scene"})", false, "missing \"cmd\""},
+    {R"({"cmd": 7})", false, "\"cmd\" must be a string"},
+    {R"({"cmd": "fly"})", false, "unknown command 'fly'"},
+    {R"({"cmd": "get", "path": "/Counter", "component": "SampleCounter"})", false, "get: missing argument \"field\""},
+    {R"({"cmd": "get", "path": "/Counter", "component": 1, "field": "count"})", false, "\"component\" must be a string"},
+  };
+  // Commands of systems still to come are in the table and say what they wait for.
+  const std::pair<const char*, const char*> pending[] = {
+      {"prefs.get", "progress store"}, {"prefs.set", "progress store"}, {"prefs.has", "progress store"},
+      {"key", "input layer"},          {"axis", "input layer"},         {"button", "input layer"},
+      {"click", "UI Button"},          {"type", "UI InputField"},       {"ads", "rewarded-video service"},
+      {"network", "network layer"},    {"toasts", "toast service"},     {"urls", "address opener"},
+      {"screenshot", "renderer"},
+  };
+  for (auto [cmd, system] : pending)
+    steps.push_back({std::string(R"({"cmd": ")") + cmd + R"("})", false,
+                     std::string(cmd) + ": not available yet: needs the " + system});
+  // After all of that the session is intact.
+  steps.push_back({R"({"cmd": "get", "path": "/Counter", "component": "SampleCounter", "field": "count"})", true, "1"});
+  runSteps(s, steps);
+  EXPECT_EQ(s.ask(R"({"cmd": "quit"})"), R"({"ok":true})");
+  EXPECT_EQ(s.finish(), 0);
+  EXPECT_EQ(s.errText().find("\"ok\""), std::string::npos) << "answers belong on stdout only";
+}
+
+TEST(Driver, EndOfInputIsQuit) {
+  const RunResult r = runBoltcity({"--headless", "--drive", "--data-dir", (TempDir() / "d").string()},
+                                  "{\"cmd\": \"scene\"}\n\n{\"cmd\": \"scene\"}\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "{\"ok\":true,\"value\":\"Sample\"}\n{\"ok\":true,\"value\":\"Sample\"}\n");
+}
+
+TEST(Driver, ABrokenSceneFileFailsItsLoadWithTheFileAndPlace) {
+  TempDir content;
+  std::filesystem::copy(contentDir(), content.path(), std::filesystem::copy_options::recursive);
+  std::ofstream(content / "scenes/Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})";
+  DriverSession s({"--content", content.path().string()});
+  runSteps(s, {
+    {R"({"cmd": "load", "scene": "Broken"})", false, "scenes/Broken.json"},
+    {R"({"cmd": "scene"})", true, R"("Sample")"},
+    {R"({"cmd": "find", "path": "/A"})", false, "no object at '/A'"},
+    {R"({"cmd": "get", "path": "/Counter", "component": "SampleCounter", "field": "count"})", true, "1"},
+  });
+}
+
+}  // namespace
+}  // namespace bolt::test

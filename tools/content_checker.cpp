@@ -1,0 +1,91 @@
+#include "tools/content_checker.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/core/engine.h"
+#include "platform/data/scene_files.h"
+
+namespace bolt::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The .json files under `dir` (relative to the content root), sorted so reports are stable.
+std::vector<std::string> jsonFiles(const fs::path& root, const std::string& dir, bool recursive) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  const fs::path base = root / dir;
+  if (!fs::is_directory(base, ec)) return out;
+  auto take = [&](const fs::directory_entry& e) {
+    if (e.is_regular_file(ec) && e.path().extension() == ".json")
+      out.push_back(e.path().lexically_relative(root).generic_string());
+  };
+  if (recursive) {
+    for (fs::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) take(*it);
+  } else {
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) take(*it);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+/// Loads one file into a scratch dormant scene and removes what it built again.
+Result<void> loadScratch(Engine& engine, data::SceneLibrary& library, const std::string& rel,
+                         const data::LoadOptions& options) {
+  Scene scratch(engine, rel, true);
+  auto r = library.loadFile(engine, scratch, rel, options);
+  while (!scratch.roots().empty()) engine.destroyNow(scratch.roots().back());
+  return r;
+}
+
+}  // namespace
+
+ContentReport checkContent(const fs::path& contentRoot) {
+  ContentReport report;
+  std::error_code ec;
+  if (!fs::is_directory(contentRoot, ec)) {
+    report.problems.push_back(fmt::format("{}: no such content folder", contentRoot.string()));
+    return report;
+  }
+  Engine engine;
+  engine.log().echo = false;
+  data::SceneLibrary library(contentRoot);
+
+  data::LoadOptions options;
+  options.checkAsset = [&library](std::string_view kind, std::string_view address) -> Result<void> {
+    if (kind == "template")
+      if (auto f = library.templateFile(address); !f) return Error{f.error()};
+    return {};
+  };
+  data::LoadOptions levelOptions = options;
+  levelOptions.outsideRefsAllowed = true;
+
+  ++report.files;
+  if (auto list = library.readBuildList(); !list) report.problems.push_back(list.error());
+
+  for (const std::string& rel : jsonFiles(library.root(), "scenes", false)) {
+    ++report.files;
+    if (auto r = loadScratch(engine, library, rel, options); !r) report.problems.push_back(r.error());
+  }
+  for (const std::string& rel : jsonFiles(library.root(), "templates", true)) {
+    ++report.files;
+    auto r = loadScratch(engine, library, rel, options);
+    if (r) {
+      // templates/a/b.json is "template:a/b"; as a prototype it must also hold one root.
+      const std::string name = rel.substr(std::string("templates/").size(), rel.size() - 15);
+      if (auto p = library.prototype(engine, "template:" + name); !p) r = Error{p.error()};
+    }
+    if (!r) report.problems.push_back(r.error());
+  }
+  for (const std::string& rel : jsonFiles(library.root(), "levels", true)) {
+    ++report.files;
+    if (auto r = loadScratch(engine, library, rel, levelOptions); !r) report.problems.push_back(r.error());
+  }
+  return report;
+}
+
+}  // namespace bolt::tools
