@@ -66,11 +66,11 @@ Reply time(Driver& d, const Json& command) {
       return fail(fmt::format("\"timeScale\" must be from 0 to {}, got {}", kMaxTimeScale, *scale));
     t.timeScale = static_cast<float>(*scale);
   }
-  return valueReply(Json{{"timeScale", t.timeScale},
+  return valueReply(Json{{"timeScale", data::floatJson(t.timeScale)},
                          {"time", t.time},
                          {"unscaledTime", t.unscaledTime},
                          {"frame", t.frameCount},
-                         {"fixedDelta", t.fixedDeltaTime}});
+                         {"fixedDelta", data::floatJson(t.fixedDeltaTime)}});
 }
 
 }  // namespace

@@ -60,17 +60,6 @@ std::string describe(const Json& j) {
   }
 }
 
-// The shortest decimal that reads back as the same float, so dumps stay readable
-// (0.1 rather than 0.10000000149011612) and a dump of a dump is the same text.
-Json floatJson(float v) {
-  if (!std::isfinite(v)) return nullptr;
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  double d = v;
-  if (ec == std::errc()) std::from_chars(buf, end, d);
-  return d;
-}
-
 // Euler angles come out of a quaternion with float noise; a thousandth of a degree keeps
 // dumps stable across a load and a second dump.
 Json degreesJson(float v) {
@@ -295,6 +284,18 @@ Result<void> read(void* dst, const TypeDesc& t, const Json& j, const RefCodec& r
 }
 
 }  // namespace
+
+// The shortest decimal that reads back as the same float, so dumps stay readable
+// (0.1 rather than 0.10000000149011612) and a dump of a dump is the same text.
+Json floatJson(float v) {
+  if (!std::isfinite(v)) return nullptr;
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  double d = v;
+  if (ec == std::errc()) std::from_chars(buf, end, d);
+  return d;
+}
+
 
 std::string escapePointer(std::string_view key) {
   std::string out;

@@ -33,6 +33,10 @@ struct RefCodec {
   std::function<Result<void>(std::string_view kind, std::string_view address)> checkAsset;
 };
 
+/// A float as the shortest decimal that reads back as the same float (0.02, not
+/// 0.019999999552965164); null when it is not finite.
+Json floatJson(float v);
+
 /// JSON of one value of type `t` at `value`.
 Json toJson(const void* value, const TypeDesc& t, const RefCodec& refs);
 
