@@ -46,7 +46,8 @@ std::string Object::path() const {
       if (s == o) nth = same;
       ++same;
     }
-    if (same > 1) out += "[" + std::to_string(nth) + "]";
+    // A name that itself ends in "]" always gets an index, or the path would misread it.
+    if (same > 1 || o->name_.ends_with(']')) out += "[" + std::to_string(nth) + "]";
   }
   return out;
 }

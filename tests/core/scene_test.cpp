@@ -127,7 +127,10 @@ TEST_F(SceneTest, PathsPickSameNamedSiblingsByIndexAndEveryObjectsPathFindsIt) {
 
   EXPECT_EQ(item1->path(), "/UI[0]/Item[1]");
   EXPECT_EQ(label->path(), "/UI[0]/Item[1]/Label");
-  for (Object* o : {ui, item0, item1, label, ui2, alone}) EXPECT_EQ(engine.findPath(o->path()), o) << o->path();
+  Object* bracketed = engine.create("Slot[2]");  // a name that looks like an index
+  EXPECT_EQ(bracketed->path(), "/Slot[2][0]");
+  for (Object* o : {ui, item0, item1, label, ui2, alone, bracketed})
+    EXPECT_EQ(engine.findPath(o->path()), o) << o->path();
   EXPECT_EQ(ui->findChild("Item[1]/Label"), label);
   EXPECT_EQ(ui->findChild(""), ui);
 }
