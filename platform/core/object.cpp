@@ -38,13 +38,25 @@ std::string Object::path() const {
     const Object* o = *it;
     out += '/';
     out += o->name_;
-    // Same-named siblings get their index so that the path finds this very object.
-    const auto& siblings = o->parent_ ? o->parent_->children_ : o->scene_->roots();
+    // Same-named siblings get their index so that the path finds this very object. Roots of
+    // the running scene and of the persistent one count as one list, running scene first,
+    // as Engine::findPath reads them.
     size_t nth = 0, same = 0;
-    for (const Object* s : siblings) {
-      if (s->name_ != o->name_) continue;
-      if (s == o) nth = same;
-      ++same;
+    auto count = [&](const std::vector<Object*>& siblings) {
+      for (const Object* s : siblings) {
+        if (s->name_ != o->name_) continue;
+        if (s == o) nth = same;
+        ++same;
+      }
+    };
+    const bool worldRoot = !o->parent_ && (o->scene_ == engine_->active_.get() || o->scene_ == engine_->persistent_.get());
+    if (o->parent_) {
+      count(o->parent_->children_);
+    } else if (worldRoot) {
+      count(engine_->active_->roots());
+      count(engine_->persistent_->roots());
+    } else {
+      count(o->scene_->roots());
     }
     // A name that itself ends in "]" always gets an index, or the path would misread it.
     if (same > 1 || o->name_.ends_with(']')) out += "[" + std::to_string(nth) + "]";

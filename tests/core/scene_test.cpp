@@ -90,6 +90,16 @@ TEST_F(SceneTest, TheFirstFoundByNameIsTheEarliestCreatedInEitherScene) {
   EXPECT_EQ(engine.findPath("/Player"), second);
 }
 
+TEST_F(SceneTest, SameNamedRootsOfTheRunningAndThePersistentSceneHaveDistinctPaths) {
+  Object* kept = engine.create("Music");
+  engine.keepAlive(kept);
+  Object* local = engine.create("Music");  // created later, but the running scene counts first
+  EXPECT_EQ(local->path(), "/Music[0]");
+  EXPECT_EQ(kept->path(), "/Music[1]");
+  EXPECT_EQ(engine.findPath(local->path()), local);
+  EXPECT_EQ(engine.findPath(kept->path()), kept);
+}
+
 TEST_F(SceneTest, PathsPickSameNamedSiblingsByIndexAndEveryObjectsPathFindsIt) {
   Object* ui = engine.create("UI");
   Object* item0 = engine.create("Item", ui);
