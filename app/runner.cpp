@@ -59,8 +59,7 @@ int run(const Options& options) {
     driver.drive(std::cin, std::cout);
     return 0;
   }
-  const auto frames = static_cast<long>(std::ceil(options.runSeconds / static_cast<double>(options.frameDt) - 1e-9));
-  driver.runFrames(frames);
+  driver.runFrames(static_cast<long>(wholeFramesCovering(options.runSeconds, options.frameDt)));
   return 0;
 }
 

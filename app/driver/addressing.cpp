@@ -49,6 +49,7 @@ Result<FieldPath> splitFieldPath(std::string_view path) {
 }
 
 Result<void> checkObjectName(std::string_view name) {
+  if (name.empty()) return fail("a name cannot be empty (paths could not reach it)");
   if (name.find('/') != std::string_view::npos) return fail(fmt::format("'{}': a name cannot contain '/' (paths could not reach it)", name));
   return {};
 }

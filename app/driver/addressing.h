@@ -49,7 +49,7 @@ struct FieldPath {
 };
 Result<FieldPath> splitFieldPath(std::string_view path);
 
-/// Fails for a name that paths could not reach (one with '/').
+/// Fails for a name that paths could not reach (empty, or with '/').
 Result<void> checkObjectName(std::string_view name);
 
 /// The names of an object's live components, in order.

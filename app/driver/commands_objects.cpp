@@ -44,14 +44,11 @@ Json treeOf(const Object& o, long depth) {
   return treeNode(o.name(), o.tag(), o.activeInHierarchy(), componentNames(o), o.children(), depth);
 }
 
-// Below the depth limit a node keeps an empty child list and says how many it has.
+// Below the depth limit a node keeps an empty child list.
 Json treeNode(const std::string& name, const std::string& tag, bool active, std::vector<std::string> components,
               const std::vector<Object*>& children, long depth) {
   Json node{{"name", name}, {"tag", tag}, {"active", active}, {"components", std::move(components)}, {"children", Json::array()}};
-  if (depth == 0) {
-    if (!children.empty()) node["childCount"] = children.size();
-    return node;
-  }
+  if (depth == 0) return node;  // cut off: the contract's keys only, so answers compare exactly
   for (const Object* c : children) node["children"].push_back(treeOf(*c, depth - 1));
   return node;
 }
@@ -140,13 +137,20 @@ Reply create(Driver& d, const Json& command) {
 }
 
 // Sets the fields of `add` on a component of `type`; fails with a message when one does not
-// fit. Used twice: on a scratch copy to validate, then inside Object::add's init.
-Result<void> applyFields(Driver& d, const ComponentType& type, Component& c, const Json& fields) {
+// fit. Used twice: on a detached scratch copy to validate (`attached` false), then inside
+// Object::add's init.
+Result<void> applyFields(Driver& d, const ComponentType& type, Component& c, const Json& fields, bool attached) {
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     const std::string& key = it.key();
     auto path = splitFieldPath(key);
     if (!path) return Error{path.error()};
-    if (path->name == "enabled") return fail("\"enabled\" cannot be given to add; set it afterwards");
+    if (key == "enabled") {
+      if (!it.value().is_boolean())
+        return fail(fmt::format("{}.enabled: expected true or false, got {}", type.name, describeJson(it.value())));
+      // Before `created` this only sets the flag, so a component added disabled is never enabled.
+      if (attached) c.setEnabled(it.value().get<bool>());
+      continue;
+    }
     const FieldDesc* f = type.findField(path->name);
     if (!f) return fail(fmt::format("{} has no field '{}'", type.name, path->name));
     auto target = data::walkFieldPath(&c, *f, path->tail);
@@ -175,10 +179,10 @@ Reply add(Driver& d, const Json& command) {
   if (fields) {
     // Validate on a detached scratch instance first, so a bad field adds nothing.
     std::unique_ptr<Component> scratch = t.factory();
-    if (auto r = applyFields(d, t, *scratch, *fields); !r) return Error{r.error()};
+    if (auto r = applyFields(d, t, *scratch, *fields, false); !r) return Error{r.error()};
   }
   (*o)->add(t, [&](Component& c) {
-    if (fields) (void)applyFields(d, t, c, *fields);
+    if (fields) (void)applyFields(d, t, c, *fields, true);
   });
   return valueReply(nullptr);
 }

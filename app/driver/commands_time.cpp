@@ -44,8 +44,7 @@ Reply advance(Driver& d, const Json& command) {
     count = static_cast<long>(*frames);
   } else {
     if (!(*seconds >= 0)) return fail(fmt::format("\"seconds\" must not be negative, got {}", *seconds));
-    // Whole frames covering the time; the epsilon keeps 1.0 s at 1/60 from becoming 61 frames.
-    const double exact = std::ceil(*seconds / static_cast<double>(d.frameDt()) - 1e-9);
+    const double exact = wholeFramesCovering(*seconds, d.frameDt());
     count = exact > static_cast<double>(kMaxFramesPerCommand) ? kMaxFramesPerCommand + 1 : static_cast<long>(exact);
   }
   if (count > kMaxFramesPerCommand)

@@ -76,6 +76,7 @@ Json resultJson(const Driver& d, const Arg& r) {
         using V = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
         else if constexpr (std::is_same_v<V, ObjectRef>) return d.objectView(v);
+        else if constexpr (std::is_same_v<V, float>) return data::floatJson(v);  // as a float field reads
         else return Json(v);
       },
       r);

@@ -108,6 +108,7 @@ Json Driver::answer(const Json& command) {
   auto handler = commands_.find(name);
   if (handler == commands_.end()) return failure(fmt::format("unknown command '{}'", name));
 
+  const bool quitBefore = quit_;
   std::optional<Reply> reply;
   try {
     reply.emplace(handler->second(*this, command));
@@ -126,6 +127,7 @@ Json Driver::answer(const Json& command) {
     if (!jsonMatches(actual, *expect)) {
       Json f = failure(fmt::format("{}: expected {}, got {}", name, expect->dump(), actual.dump(-1, ' ', false, Json::error_handler_t::replace)));
       f["value"] = actual;
+      quit_ = quitBefore;  // a failed answer changes nothing, so a `quit` that fails its expect does not quit
       return f;
     }
   }
@@ -143,6 +145,8 @@ std::string answerText(const Json& answer) {
 }
 
 std::string Driver::answerLine(std::string_view line) {
+  // A caller pairs each line it sends with one answer, so even a blank line gets one.
+  if (trimmed(line).empty()) return answerText(failure("an empty line is no command (send one JSON object per line)"));
   std::string error;
   const Json command = parseCommand(line, error);
   return answerText(error.empty() ? answer(command) : failure(error));
@@ -150,10 +154,7 @@ std::string Driver::answerLine(std::string_view line) {
 
 void Driver::drive(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
-    if (trimmed(line).empty()) continue;
-    out << answerLine(line) << '\n' << std::flush;
-  }
+  while (!quit_ && std::getline(in, line)) out << answerLine(line) << '\n' << std::flush;
 }
 
 int Driver::runScript(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
@@ -177,6 +178,12 @@ int Driver::runScript(const std::filesystem::path& file, std::ostream& out, std:
     if (quit_) return 0;
   }
   return 0;
+}
+
+double wholeFramesCovering(double seconds, float frameDt) {
+  constexpr double kFloatSlack = 2.0 / (1 << 23);  // two units in the last place of a float
+  const double ratio = seconds / static_cast<double>(frameDt);
+  return std::ceil(ratio - (1e-9 + ratio * kFloatSlack));
 }
 
 }  // namespace bolt::app

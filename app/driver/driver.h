@@ -78,6 +78,11 @@ class Driver {
   data::RefCodec refs_;
 };
 
+/// The whole frames of `frameDt` that cover `seconds` (as a double, so huge asks stay
+/// comparable). The delta is a float a few parts in 1e8 off the decimal it was given as, so
+/// 1.4 s at 0.7 is 2.00000003 frames: that slack is not a frame.
+double wholeFramesCovering(double seconds, float frameDt);
+
 /// Answer lines are compact JSON with "ok" first; invalid UTF-8 in strings is replaced.
 std::string answerText(const Json& answer);
 

@@ -117,6 +117,23 @@ TEST(CommandLine, TheFrameDeltaSetsTheClock) {
   EXPECT_EQ(answers[0]["value"], 10);
   EXPECT_NEAR(answers[1]["value"]["time"].get<double>(), 1.1, 1e-5);  // the start-up frame and ten more
   EXPECT_EQ(answers[1]["value"]["frame"], 11);
+
+  // Seconds become whole frames of the delta, which is stored as a float a little off the
+  // decimal given: 0.7 is 0.69999999, so 1.4 s must still be 2 frames, not 3.
+  struct Case {
+    const char* frameDt;
+    const char* seconds;
+    int frames;
+  };
+  const Case cases[] = {
+      {"0.7", "1.4", 2}, {"0.7", "2.1", 3}, {"0.7", "0.71", 2}, {"0.1", "0.3", 3},
+      {"0.1", "0.35", 4}, {"0.02", "0.1", 5}, {"0.016666668", "1", 60},
+  };
+  for (const Case& c : cases) {
+    const auto run = drive({"--frame-dt", c.frameDt}, std::string("{\"cmd\": \"advance\", \"seconds\": ") + c.seconds + "}\n");
+    ASSERT_EQ(run.size(), 1u);
+    EXPECT_EQ(run[0]["value"], c.frames) << c.seconds << " s at " << c.frameDt;
+  }
 }
 
 TEST(Script, StopsAtTheFirstFailureNamingItsLine) {

@@ -23,6 +23,12 @@ TEST(Driver, BadInputIsAnsweredAndTheDriverReadsOn) {
     {R"({"cmd": "fly"})", false, "unknown command 'fly'"},
     {R"({"cmd": "get", "path": "/Counter", "component": "SampleCounter"})", false, "get: missing argument \"field\""},
     {R"({"cmd": "get", "path": "/Counter", "component": 1, "field": "count"})", false, "\"component\" must be a string"},
+    // a caller pairs every line with an answer, blank ones included
+    {"", false, "empty line"},
+    {"  \t \r", false, "empty line"},
+    // a quit whose expect fails is a failed command, and a failed command changes nothing
+    {R"({"cmd": "quit", "expect": 1})", false, "quit: expected 1, got null"},
+    {R"({"cmd": "scene"})", true, R"("Sample")"},
   };
   // Commands of systems still to come are in the table and say what they wait for.
   const std::pair<const char*, const char*> pending[] = {
@@ -47,7 +53,10 @@ TEST(Driver, EndOfInputIsQuit) {
   const RunResult r = runBoltcity({"--headless", "--drive", "--data-dir", (TempDir() / "d").string()},
                                   "{\"cmd\": \"scene\"}\n\n{\"cmd\": \"scene\"}\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "{\"ok\":true,\"value\":\"Sample\"}\n{\"ok\":true,\"value\":\"Sample\"}\n");
+  EXPECT_EQ(r.out,
+            "{\"ok\":true,\"value\":\"Sample\"}\n"
+            "{\"ok\":false,\"error\":\"an empty line is no command (send one JSON object per line)\"}\n"
+            "{\"ok\":true,\"value\":\"Sample\"}\n");
 }
 
 TEST(Driver, ABrokenSceneFileFailsItsLoadWithTheFileAndPlace) {

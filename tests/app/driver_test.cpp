@@ -51,6 +51,8 @@ TEST(Driver, FieldsAreReadAndWrittenByTheirRegisteredNames) {
     {R"({"cmd": "get", "path": "/Hint", "component": "Object", "field": "position"})", true, "[0, 2, 0]"},
     {R"({"cmd": "set", "path": "/Hint", "component": "Object", "field": "name", "value": "Tip"})", true, ""},
     {R"({"cmd": "get", "path": "name:Tip", "component": "Object", "field": "name"})", true, R"("Tip")"},
+    {R"({"cmd": "set", "path": "/Tip", "component": "Object", "field": "name", "value": ""})", false, "cannot be empty"},
+    {R"({"cmd": "find", "path": "/Tip"})", true, R"("Tip")", "/name"},
     {R"({"cmd": "set", "path": "/Tip", "component": "Object", "field": "rotation", "value": [0, 90, 0]})", true, ""},
     {R"({"cmd": "get", "path": "/Tip", "component": "Object", "field": "rotation"})", true, "[0, 90, 0]"},
     {R"({"cmd": "set", "path": "/Tip", "component": "Object", "field": "position", "value": [1, 2]})", false, "Object.position"},
@@ -138,7 +140,7 @@ TEST(Driver, ObjectsAreFoundCreatedSpawnedAndRemoved) {
      R"({"name": "Panel", "tag": "", "active": true, "components": [], "children": [
           {"name": "Button", "tag": "Button", "active": true, "components": ["SampleButton"], "children": []},
           {"name": "Hint", "tag": "", "active": false, "components": ["SampleCounter"], "children": []}]})"},
-    {R"({"cmd": "tree", "depth": 0})", true, R"({"name": "Sample", "tag": "", "active": true, "components": [], "children": [], "childCount": 3})"},
+    {R"({"cmd": "tree", "depth": 0})", true, R"({"name": "Sample", "tag": "", "active": true, "components": [], "children": []})"},
     {R"({"cmd": "tree", "depth": 1})", true, R"("Ticker")", "/children/1/name"},
     {R"({"cmd": "tree", "depth": -1})", false, "\"depth\" must not be negative"},
     // create: validated whole before anything is made
@@ -152,6 +154,8 @@ TEST(Driver, ObjectsAreFoundCreatedSpawnedAndRemoved) {
     {R"({"cmd": "create", "name": "Ghost", "position": [0, 0, "x"]})", false, "\"position\" must be a list of 3 numbers"},
     {R"({"cmd": "create", "name": "Ghost", "active": "yes"})", false, "\"active\" must be true or false"},
     {R"({"cmd": "create", "name": "Gh/ost"})", false, "cannot contain '/'"},
+    {R"({"cmd": "create", "name": ""})", false, "cannot be empty"},
+    {R"({"cmd": "find", "path": "/Ghost"})", false, "no object at '/Ghost'"},
     {R"({"cmd": "find", "path": "name:Ghost"})", false, "no object at 'name:Ghost'"},
     {R"({"cmd": "create", "name": "Sleeper", "active": false})", true, R"("/Sleeper")"},
     {R"({"cmd": "get", "path": "name:Sleeper", "component": "Object", "field": "activeSelf"})", true, "false"},
@@ -165,6 +169,17 @@ TEST(Driver, ObjectsAreFoundCreatedSpawnedAndRemoved) {
     {R"({"cmd": "add", "path": "/Panel/Crate", "component": "SampleTicker", "fields": {"interval": 0}})", true, "null"},
     {R"({"cmd": "advance", "frames": 2})", true, "2"},
     {R"({"cmd": "get", "path": "/Panel/Crate", "component": "SampleCounter", "field": "count"})", true, "6"},
+    // `enabled` among the fields: added disabled, it is created but never enabled or started
+    {R"({"cmd": "create", "name": "Idle"})", true, R"("/Idle")"},
+    {R"({"cmd": "add", "path": "/Idle", "component": "SampleCounter", "fields": {"step": 4, "enabled": "no"}})", false, "SampleCounter.enabled"},
+    {R"({"cmd": "find", "path": "/Idle"})", true, "[]", "/components"},
+    {R"({"cmd": "add", "path": "/Idle", "component": "SampleCounter", "fields": {"step": 4, "enabled": false}})", true, "null"},
+    {R"({"cmd": "advance", "frames": 2})", true, "2"},
+    {R"({"cmd": "get", "path": "/Idle", "component": "SampleCounter", "field": "count"})", true, "0"},
+    {R"({"cmd": "get", "path": "/Idle", "component": "SampleCounter", "field": "enabled"})", true, "false"},
+    {R"({"cmd": "set", "path": "/Idle", "component": "SampleCounter", "field": "enabled", "value": true})", true, ""},
+    {R"({"cmd": "advance", "frames": 1})", true, "1"},
+    {R"({"cmd": "get", "path": "/Idle", "component": "SampleCounter", "field": "count"})", true, "4"},
     {R"({"cmd": "logs", "contains": "interval must be above 0"})", true, R"(["SampleTicker on Crate: interval must be above 0, got 0"])"},
     {R"({"cmd": "logs", "contains": 5})", false, "\"contains\" must be a string"},
     // move teleports; rotation is optional
@@ -180,6 +195,8 @@ TEST(Driver, ObjectsAreFoundCreatedSpawnedAndRemoved) {
     {R"({"cmd": "spawn", "template": "SampleSpark"})", true, R"("/SampleSpark")"},
     {R"({"cmd": "get", "path": "/SampleSpark", "component": "Object", "field": "tag"})", true, R"("Spark")"},
     {R"({"cmd": "spawn", "template": "template:NoSuchThing"})", false, "NoSuchThing"},
+    {R"({"cmd": "spawn", "template": "SampleSpark", "name": ""})", false, "cannot be empty"},
+    {R"({"cmd": "find", "path": "/SampleSpark[1]"})", false, "no object at '/SampleSpark[1]'"},
     {R"({"cmd": "spawn"})", false, "missing argument \"template\""},
     // remove happens at the end of the frame
     {R"({"cmd": "remove", "path": "/Spark1"})", true, "null"},

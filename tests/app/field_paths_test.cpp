@@ -17,6 +17,12 @@ struct Scores : Component {
   std::vector<Entry> rows{{10, "ann"}, {20, "bob"}};
   std::vector<int> marks{1, 2, 3};
   static inline std::vector<int> shared{5, 6};
+
+  float average() const {
+    float sum = 0;
+    for (int m : marks) sum += static_cast<float>(m);
+    return marks.empty() ? 0.0f : sum / static_cast<float>(marks.size());
+  }
 };
 
 void reflectTypes() {
@@ -25,6 +31,7 @@ void reflectTypes() {
       .type<Scores>("Scores")
       .field("rows", &Scores::rows)
       .field("marks", &Scores::marks)
+      .op("Average", &Scores::average)
       .staticField("shared", &Scores::shared);
 }
 
@@ -57,6 +64,8 @@ TEST(FieldPaths, WalkIntoListsAndRecordsAndFailWithoutChangingAnything) {
     {R"({"cmd": "get", "static": "Scores.shared"})", true, "[7, 6]"},
     {R"({"cmd": "get", "static": "Scores.shared.2"})", false, "out of range"},
   });
+  // A float an operation returns reads as a float field would: the shortest form, not the double.
+  EXPECT_EQ(ask(R"({"cmd": "call", )" + at + R"("op": "Average"})"), R"({"ok":true,"value":4.3333335})");
 }
 
 }  // namespace
