@@ -196,28 +196,30 @@ void Scheduler::resumeFrame(double scaledTime, double realTime) {
   popDue(scaled_, scaledTime, due_);
   popDue(real_, realTime, due_);
   if (!conditions_.empty()) {
-    std::vector<Conditional> pending = std::move(conditions_);
-    conditions_.clear();
-    for (Conditional& c : pending) {
+    // Swapping two buffers keeps their capacity, so a steady frame allocates nothing.
+    conditionsScratch_.swap(conditions_);
+    for (Conditional& c : conditionsScratch_) {
       if (!current(c.w)) continue;
       if (c.predicate()) due_.push_back(c.w);
       else conditions_.push_back(std::move(c));
     }
+    conditionsScratch_.clear();
   }
-  std::vector<Waiter> due = std::move(due_);
+  resumeInOrder(due_);
   due_.clear();
-  resumeInOrder(due);
 }
 
 void Scheduler::resumeFixedStep() {
-  std::vector<Waiter> due;
-  due.swap(nextFixed_);
-  resumeInOrder(due);
+  fixedDue_.swap(nextFixed_);
+  resumeInOrder(fixedDue_);
+  fixedDue_.clear();
 }
 
 void Scheduler::resumeInOrder(std::vector<Waiter>& due) {
+  // One sequence waits for one thing at a time, so start orders are distinct and a plain
+  // sort (which, unlike a stable one, allocates nothing) gives the one reproducible order.
   if (due.size() > 1)
-    std::stable_sort(due.begin(), due.end(), [](const Waiter& a, const Waiter& b) { return a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const Waiter& a, const Waiter& b) { return a.order < b.order; });
   for (const Waiter& w : due) {
     if (!current(w)) continue;  // stopped by something that resumed earlier this pass
     runningStack_.push_back(w.token.slot);

@@ -200,10 +200,10 @@ class Scheduler {
   std::vector<Slot> slots_{1};  // slot 0 is never used, so a zero handle is null
   std::vector<uint32_t> free_;
   TimerQueue scaled_, real_;
-  std::vector<Conditional> conditions_;
-  std::vector<Waiter> nextFrame_, nextFixed_;
+  std::vector<Conditional> conditions_, conditionsScratch_;
+  std::vector<Waiter> nextFrame_, nextFixed_, fixedDue_;
   std::vector<Waiter> thisFrame_;  // next-frame waits made before the current frame began
-  std::vector<Waiter> due_;
+  std::vector<Waiter> due_;  // this pass's due sequences; nothing else touches it while they resume
   uint64_t nextOrder_ = 1, nextSeq_ = 1;
   uint64_t framesBegun_ = 0;
   std::vector<Timed> notYet_;  // due timers made during the current frame, held for the next
