@@ -199,7 +199,9 @@ void Engine::runStarts() {
 // ---- removal ------------------------------------------------------------------------------
 
 void Engine::destroy(Object* o) {
-  if (!o || o->pendingRemoval_) return;
+  // Asked for itself even when its parent is going already: moving it out must not save it.
+  if (!o || o->removalRequested_) return;
+  o->removalRequested_ = true;
   std::vector<Object*> stack{o};
   while (!stack.empty()) {
     Object* x = stack.back();
@@ -208,6 +210,13 @@ void Engine::destroy(Object* o) {
     for (Object* c : x->children_) stack.push_back(c);
   }
   pendingRemoval_.push_back(o->ref());
+}
+
+bool Engine::removalRequested(const Object& o) const { return o.removalRequested_; }
+
+void Engine::markPending(Object& o, bool pending) {
+  o.pendingRemoval_ = pending || removalRequested(o);
+  for (Object* c : o.children_) markPending(*c, o.pendingRemoval_);
 }
 
 void Engine::destroyNow(Object* o) {
@@ -251,8 +260,20 @@ void Engine::teardown(Object* o) {
         if (c.createdCalled_ && c.type_->has(Hook::Destroyed)) c.destroyed();
       }
   }
-  if (o->parent_) std::erase(o->parent_->children_, o);
-  else o->scene_->removeRoot(o);
+  // The hooks may have hung new children under the dying objects or moved some of them away:
+  // newcomers go with their dying parent, and each member leaves wherever it is now.
+  std::vector<Object*> members = subtree;
+  std::sort(members.begin(), members.end());
+  auto member = [&](const Object* x) { return std::binary_search(members.begin(), members.end(), x); };
+  for (Object* x : subtree)
+    for (size_t i = 0; i < x->children_.size();) {
+      if (member(x->children_[i])) ++i;
+      else teardown(x->children_[i]);  // takes itself out of x->children_
+    }
+  for (Object* x : subtree) {
+    if (!x->parent_) x->scene_->removeRoot(x);
+    else if (!member(x->parent_)) std::erase(x->parent_->children_, x);
+  }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) release(*it);
 }
 
@@ -263,21 +284,25 @@ void Engine::processRemovals() {
     for (ObjectRef r : batch)
       if (Object* o = resolve(r)) teardown(o);
   }
-  for (auto [ref, serial] : pendingComponentRemoval_) {
-    Object* o = resolve(ref);
-    if (!o) continue;
-    auto& cs = o->components_;
-    for (size_t i = 0; i < cs.size(); ++i) {
-      if (cs[i]->serial_ != serial) continue;
-      Component& c = *cs[i];
-      c.stopAllSequences();  // their frames may use the component, which is about to go
-      if (c.createdCalled_ && c.type_->has(Hook::Destroyed)) c.destroyed();
-      leaveLists(c);
-      cs.erase(cs.begin() + static_cast<std::ptrdiff_t>(i));
-      break;
+  // A destroyed hook may remove further components; they go in the next round.
+  for (int round = 0; round < 64 && !pendingComponentRemoval_.empty(); ++round) {
+    std::vector<std::pair<ObjectRef, uint32_t>> batch;
+    batch.swap(pendingComponentRemoval_);
+    for (auto [ref, serial] : batch) {
+      Object* o = resolve(ref);
+      if (!o) continue;
+      auto& cs = o->components_;
+      for (size_t i = 0; i < cs.size(); ++i) {
+        if (cs[i]->serial_ != serial) continue;
+        Component& c = *cs[i];
+        c.stopAllSequences();  // their frames may use the component, which is about to go
+        if (c.createdCalled_ && c.type_->has(Hook::Destroyed)) c.destroyed();
+        leaveLists(c);
+        cs.erase(cs.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
     }
   }
-  pendingComponentRemoval_.clear();
 }
 
 void Engine::unloadScene(Scene& s) {
@@ -289,6 +314,8 @@ void Engine::unloadScene(Scene& s) {
     const std::vector<Object*> roots = s.roots_;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) teardown(*it);
   }
+  // ... and a hook may have started a sequence on the dying scene itself.
+  scheduler_.stopWhere([&](const Scheduler::Owner& o) { return o.objectIndex == 0 && o.scene == scene; });
 }
 
 // ---- copies -------------------------------------------------------------------------------
@@ -323,7 +350,14 @@ Object* Engine::instantiateInto(Scene& target, const Object& source, Object* par
                                 const Quat* rotation) {
   std::unordered_map<ObjectRef, ObjectRef> map;
   std::vector<std::pair<const Object*, Object*>> pairs;
-  Object* copy = cloneTree(source, parent, target, map, pairs);
+  // Built detached and hung under the parent afterwards, so that copying an object under itself
+  // (or under one of its descendants) does not copy the copy.
+  Object* copy = cloneTree(source, nullptr, target, map, pairs);
+  if (parent) {
+    target.removeRoot(copy);
+    copy->parent_ = parent;
+    parent->children_.push_back(copy);
+  }
   const RefRemap remap = [&map](ObjectRef r) {
     auto it = map.find(r);
     return it == map.end() ? r : it->second;

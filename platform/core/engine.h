@@ -144,6 +144,10 @@ class Engine {
   void unloadScene(Scene& s);
   /// Moves the object and its children to another scene's indexes (not its root list).
   void moveSubtree(Object& o, Scene& to);
+  /// Whether `destroy` was called on this very object (not only on one of its parents).
+  bool removalRequested(const Object& o) const;
+  /// Sets the pending-removal mark of the object and its children, except children removed themselves.
+  void markPending(Object& o, bool pending);
 
   Time time_;
   Random random_;

@@ -196,8 +196,10 @@ void Object::lookAt(Vec3 target, Vec3 worldUp) {
   const Vec3 dir = target - position();
   if (glm::dot(dir, dir) < 1e-12f) return;
   const Vec3 f = glm::normalize(dir);
+  // An up along the view (or none at all) has no sideways part; borrow an axis that has one.
   Vec3 up = worldUp;
-  if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f) up = Vec3(0, 0, 1);
+  if (glm::length(glm::cross(f, up)) < 1e-4f * glm::length(up) || glm::dot(up, up) < 1e-12f)
+    up = std::abs(f.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
   // quatLookAtLH points +Z at the target, our forward axis.
   setRotation(glm::quatLookAtLH(f, up));
 }
@@ -216,6 +218,10 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
     scene_->removeRoot(this);
   }
   if (parent && &parent->scene() != scene_) engine_->moveSubtree(*this, parent->scene());
+  // Taken out of a parent that is being removed, this object lives on, unless it was removed
+  // itself; hung under one that is, it goes with it.
+  if (pendingRemoval_ != (parent && parent->pendingRemoval_) && !engine_->removalRequested(*this))
+    engine_->markPending(*this, parent && parent->pendingRemoval_);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   else scene_->addRoot(this);

@@ -135,6 +135,7 @@ class Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingRemoval_ = false;
+  bool removalRequested_ = false;  // destroy() was called on this very object
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -81,8 +81,9 @@ void Scene::removeObject(Object* o) {
 
 void Scene::addRoot(Object* o) { roots_.push_back(o); }
 void Scene::removeRoot(Object* o) {
-  auto it = std::find(roots_.begin(), roots_.end(), o);
-  if (it != roots_.end()) roots_.erase(it);
+  // Searched from the back: the root leaving is most often one made moments ago.
+  auto it = std::find(roots_.rbegin(), roots_.rend(), o);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 Object* Scene::findByName(std::string_view name) const {

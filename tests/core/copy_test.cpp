@@ -174,5 +174,26 @@ TEST_F(CopyTest, CopyingALiveObjectRunsHooksOnTheCopyOnlyAndADormantTargetRunsNo
   EXPECT_EQ(drain(), (Lines{"p.created", "p.enable"}));
 }
 
+TEST_F(CopyTest, CopyingAnObjectUnderItselfOrItsDescendantCopiesItOnceAsItWas) {
+  for (const char* under : {"", "Arm", "Arm/Hand"}) {
+    SCOPED_TRACE(under);
+    Engine e;
+    e.log().echo = false;
+    Object* body = e.create("Body");
+    Object* arm = e.create("Arm", body);
+    e.create("Hand", arm);
+    Object* parent = *under ? body->findChild(under) : body;
+    const size_t before = e.activeScene().objectCount();
+
+    Object* copy = e.instantiate(*body, parent);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), parent);
+    EXPECT_EQ(parent->child(parent->childCount() - 1), copy);
+    EXPECT_EQ(e.activeScene().objectCount(), before * 2) << "the copy has the three objects of the source, no more";
+    ASSERT_NE(copy->findChild("Arm/Hand"), nullptr);
+    EXPECT_EQ(copy->findChild("Arm/Hand")->childCount(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace bolt::test

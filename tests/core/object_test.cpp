@@ -96,6 +96,79 @@ TEST_F(ObjectTest, RemovingAComponentDisablesItNowAndDestroysItAtTheFrameEndLeav
   EXPECT_EQ(bRef.get(), b);
 }
 
+/// When destroyed, removes the next component of its object, as a component that takes its
+/// companion with it does.
+class TakesCompanion : public Component {
+ public:
+  void destroyed() override {
+    note("taker.destroyed");
+    for (const auto& c : object().components())
+      if (c.get() != this && object().componentBySerial(c->serial())) {
+        object().removeComponent(c.get());
+        return;
+      }
+  }
+};
+
+TEST_F(ObjectTest, AComponentRemovedByADestroyedHookGoesAtTheSameFrameEnd) {
+  Object* o = engine.create("A");
+  auto* taker = o->add<TakesCompanion>();
+  addProbe(o, "companion");
+  addProbe(o, "stays");
+  engine.frame(0.005f);
+  drain();
+
+  o->removeComponent(taker);
+  engine.frame(0.005f);
+  EXPECT_EQ(drain(), (Lines{"companion.update", "stays.update", "companion.late", "stays.late", "taker.destroyed",
+                            "companion.disable", "companion.destroyed"}));
+  ASSERT_EQ(o->components().size(), 1u);
+  EXPECT_EQ(static_cast<Probe&>(*o->components()[0]).label, "stays");
+}
+
+/// What a dying object's hook does to the hierarchy around it.
+enum class OnDeath { DetachChild, AdoptNewChild, MoveChildUnderSurvivor };
+
+class Rearranger : public Component {
+ public:
+  OnDeath what = OnDeath::DetachChild;
+  ObjectRef survivor;
+  void destroyed() override {
+    switch (what) {
+      case OnDeath::DetachChild: object().child(0)->setParent(nullptr); break;
+      case OnDeath::AdoptNewChild: engine().create("Newcomer", &object()); break;
+      case OnDeath::MoveChildUnderSurvivor: object().child(0)->setParent(survivor.get()); break;
+    }
+  }
+};
+
+TEST_F(ObjectTest, ObjectsMovedOrHungUnderADyingObjectByItsHooksGoWithItAndLeaveNothingBehind) {
+  for (OnDeath what : {OnDeath::DetachChild, OnDeath::AdoptNewChild, OnDeath::MoveChildUnderSurvivor}) {
+    SCOPED_TRACE(static_cast<int>(what));
+    Engine e;  // a fresh world per case: the roots below are the whole scene
+    e.log().echo = false;
+    Object* survivor = e.create("Survivor");
+    Object* dying = e.create("Dying");
+    Object* child = e.create("Child", dying);
+    addProbe(child, "child");
+    auto* r = dying->add<Rearranger>();
+    r->what = what;
+    r->survivor = survivor->ref();
+    e.frame(0.005f);
+    drain();
+
+    dying->destroy();
+    e.frame(0.005f);
+    EXPECT_EQ(e.find("Child"), nullptr);
+    EXPECT_EQ(e.find("Newcomer"), nullptr);
+    ASSERT_EQ(e.activeScene().roots().size(), 1u);
+    EXPECT_EQ(e.activeScene().roots()[0], survivor);
+    EXPECT_EQ(survivor->childCount(), 0u);
+    EXPECT_EQ(e.activeScene().objectCount(), 1u);
+    e.frame(0.005f);  // the next frame walks only live objects
+  }
+}
+
 class Base : public Component {};
 class Derived : public Base {};
 
@@ -199,6 +272,42 @@ TEST_F(ObjectTest, LookAtPointsForwardAtTheTarget) {
     o->lookAt(target);
     EXPECT_TRUE(near(o->forward(), glm::normalize(target - Vec3(1, 1, 1))));
   }
+}
+
+TEST_F(ObjectTest, LookAtStillPointsAtTheTargetWhenTheUpIsAlongTheViewOrMissing) {
+  Object* o = engine.create("Eye");
+  for (const Vec3 up : {Vec3(0, 0, 1), Vec3(0, 0, -2), Vec3(0)}) {
+    o->lookAt({0, 0, 5}, up);
+    EXPECT_TRUE(near(o->forward(), Vec3(0, 0, 1))) << up.x << "," << up.y << "," << up.z;
+  }
+  o->lookAt({0, 7, 0}, Vec3(0, 1, 0));  // straight up, with the usual up
+  EXPECT_TRUE(near(o->forward(), Vec3(0, 1, 0)));
+}
+
+/// Starts a one-frame sequence when asked, to show whether its object may still run them.
+class Starter : public Component {
+ public:
+  bool tryStart() { return engine().sequences().running(startSequence(pause())); }
+  static Sequence pause() { co_await nextFrame(); }
+};
+
+TEST_F(ObjectTest, AChildTakenOutOfADyingParentLivesOnAndOneHungUnderItGoesWithIt) {
+  Object* parent = engine.create("Parent");
+  Object* rescued = engine.create("Rescued", parent);
+  Object* doomed = engine.create("Doomed", parent);
+  Object* joiner = engine.create("Joiner");
+  auto* starter = rescued->add<Starter>();
+  parent->destroy();
+  doomed->destroy();  // removed in its own right: moving it out does not save it
+  rescued->setParent(nullptr);
+  doomed->setParent(nullptr);
+  joiner->setParent(parent);
+  EXPECT_TRUE(starter->tryStart()) << "no longer marked for removal";
+  const ObjectRef r = rescued->ref(), d = doomed->ref(), j = joiner->ref();
+  engine.frame(kFrame);
+  EXPECT_NE(r.get(), nullptr);
+  EXPECT_EQ(d.get(), nullptr);
+  EXPECT_EQ(j.get(), nullptr);
 }
 
 TEST_F(ObjectTest, EulerAnglesRoundTripInTheEditorsRange) {

@@ -170,5 +170,20 @@ TEST_F(SceneManagerTest, ASequenceStartedByAHookOfAnUnloadingObjectEndsWithIt) {
   }
 }
 
+/// Leaves a sequence on its own dying scene from its destroyed hook.
+class SceneHaunter : public Component {
+ public:
+  void destroyed() override { object().scene().startSequence(haunt()); }
+  static Sequence haunt() {
+    for (;;) co_await nextFrame();
+  }
+};
+
+TEST_F(SceneManagerTest, ASequenceStartedOnTheUnloadingSceneByADyingHookEndsWithTheScene) {
+  engine.find("MenuRoot")->add<SceneHaunter>();
+  ASSERT_TRUE(scenes().loadNow("Level"));
+  EXPECT_EQ(engine.sequences().runningCount(), 0u);
+}
+
 }  // namespace
 }  // namespace bolt::test
