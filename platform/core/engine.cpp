@@ -306,6 +306,7 @@ void Engine::processRemovals() {
 }
 
 void Engine::unloadScene(Scene& s) {
+  unloading_ = true;
   for (System* sys : systems_) sys->sceneUnloading(*this, s);
   const void* scene = &s;
   scheduler_.stopWhere([&](const Scheduler::Owner& o) { return o.objectIndex == 0 && o.scene == scene; });
@@ -316,6 +317,7 @@ void Engine::unloadScene(Scene& s) {
   }
   // ... and a hook may have started a sequence on the dying scene itself.
   scheduler_.stopWhere([&](const Scheduler::Owner& o) { return o.objectIndex == 0 && o.scene == scene; });
+  unloading_ = false;
 }
 
 // ---- copies -------------------------------------------------------------------------------

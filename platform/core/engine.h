@@ -168,6 +168,7 @@ class Engine {
   std::vector<ObjectRef> pendingRemoval_;
   std::vector<std::pair<ObjectRef, uint32_t>> pendingComponentRemoval_;
   double fixedAccumulator_ = 0;
+  bool unloading_ = false;  // a scene's objects are being torn down
   Engine* previous_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/core/engine.h"
 
 namespace bolt {
@@ -33,6 +35,8 @@ void SceneManager::applyPending() {
 }
 
 Result<void> SceneManager::loadNow(std::string_view name) {
+  // A hook of the scene being torn down cannot swap scenes under the teardown; load() can.
+  if (engine_.unloading_) return fail(fmt::format("cannot load {} while a scene is being unloaded; use load()", name));
   std::unique_ptr<Scene> fresh = engine_.newScene(std::string(name), true);
   if (loader_) {
     if (auto r = loader_(engine_, *fresh, name); !r) {

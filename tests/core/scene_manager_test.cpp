@@ -187,3 +187,23 @@ TEST_F(SceneManagerTest, ASequenceStartedOnTheUnloadingSceneByADyingHookEndsWith
 
 }  // namespace
 }  // namespace bolt::test
+
+namespace bolt::test {
+namespace {
+
+/// Tries to swap scenes from its own teardown, as a careless "back to menu" might.
+class EagerLeaver : public Component {
+ public:
+  static inline bool refused = false;
+  void destroyed() override { refused = !engine().scenes().loadNow("Menu"); }
+};
+
+TEST_F(SceneManagerTest, ALoadNowFromAHookOfTheUnloadingSceneIsRefusedAndTheLoadCompletes) {
+  engine.find("MenuRoot")->add<EagerLeaver>();
+  ASSERT_TRUE(scenes().loadNow("Level"));
+  EXPECT_TRUE(EagerLeaver::refused);
+  EXPECT_EQ(scenes().currentName(), "Level");
+}
+
+}  // namespace
+}  // namespace bolt::test
