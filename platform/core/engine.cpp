@@ -412,17 +412,7 @@ Object* Engine::findPath(std::string_view path) const {
   if (path.starts_with("name:")) return find(path.substr(5));
   if (path.starts_with("tag:")) return findWithTag(path.substr(4));
   // "/A[i]/..." counts same-named roots over the running scene, then the persistent one.
-  if (path.empty() || path.front() != '/') return nullptr;
-  const std::string_view rest = path.substr(1);
-  const size_t slash = rest.find('/');
-  PathStep first;
-  if (!parsePathStep(rest.substr(0, slash), first)) return nullptr;
-  size_t seen = 0;
-  for (const Scene* s : {active_.get(), persistent_.get()})
-    for (Object* r : s->roots())
-      if (r->name() == first.name && seen++ == first.index)
-        return slash == std::string_view::npos ? r : r->findChild(rest.substr(slash + 1));
-  return nullptr;
+  return findPathInRoots({&active_->roots(), &persistent_->roots()}, path);
 }
 
 // ---- the frame ----------------------------------------------------------------------------

@@ -109,7 +109,7 @@ class Engine {
   /// Components whose drawGui runs in the draw pass (the UI back-end calls them).
   void drawGui();
 
-  /// Pending component starts, then the update pass; exposed for tools that drive passes.
+  /// Runs the pending component starts; exposed for tools that drive passes themselves.
   void runStarts();
 
  private:

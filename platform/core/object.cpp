@@ -72,12 +72,12 @@ void Object::setActive(bool on) {
   refreshActive(true);
 }
 
-void Object::collectChanged(bool nowActive, std::vector<Object*>& out) {
+void Object::collectChanged(std::vector<Object*>& out) {
   const bool wanted = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (wanted == activeInHierarchy_) return;
   activeInHierarchy_ = wanted;
   out.push_back(this);
-  for (Object* c : children_) c->collectChanged(nowActive, out);
+  for (Object* c : children_) c->collectChanged(out);
 }
 
 void Object::refreshActive(bool notify) {
@@ -85,7 +85,7 @@ void Object::refreshActive(bool notify) {
   const bool before = activeInHierarchy_;
   const bool wanted = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (wanted == before) return;
-  collectChanged(wanted, changed);
+  collectChanged(changed);
   if (!notify || !engine_->hooksLive(*this)) return;
   if (wanted) {
     for (Object* o : changed) engine_->objectActivated(*o);

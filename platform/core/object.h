@@ -124,7 +124,7 @@ class Object {
   void invalidatePose();
   void refreshPose() const;
   void refreshActive(bool notify);
-  void collectChanged(bool nowActive, std::vector<Object*>& out);
+  void collectChanged(std::vector<Object*>& out);
 
   Engine* engine_ = nullptr;
   Scene* scene_ = nullptr;

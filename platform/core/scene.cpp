@@ -23,18 +23,21 @@ bool parsePathStep(std::string_view step, PathStep& out) {
   return true;
 }
 
-Object* Scene::findPath(std::string_view path) const {
+Object* findPathInRoots(std::initializer_list<const std::vector<Object*>*> rootLists, std::string_view path) {
   if (path.empty() || path.front() != '/') return nullptr;
   path.remove_prefix(1);
   const size_t slash = path.find('/');
   PathStep first;
   if (!parsePathStep(path.substr(0, slash), first)) return nullptr;
   size_t seen = 0;
-  for (Object* r : roots_)
-    if (r->name() == first.name && seen++ == first.index)
-      return slash == std::string_view::npos ? r : r->findChild(path.substr(slash + 1));
+  for (const std::vector<Object*>* roots : rootLists)
+    for (Object* r : *roots)
+      if (r->name() == first.name && seen++ == first.index)
+        return slash == std::string_view::npos ? r : r->findChild(path.substr(slash + 1));
   return nullptr;
 }
+
+Object* Scene::findPath(std::string_view path) const { return findPathInRoots({&roots_}, path); }
 
 // Buckets keep entries sorted by serial: new objects append, moved ones are inserted.
 void Scene::indexAdd(Index& index, const std::string& key, Object* o) {

@@ -1,6 +1,7 @@
 #pragma once
 // Scene: the objects of one loaded scene, with creation-ordered indexes by tag and by name.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -86,5 +87,7 @@ struct PathStep {
 };
 /// Parses one path step; false when the bracket part is malformed.
 bool parsePathStep(std::string_view step, PathStep& out);
+/// "/A[i]/B" from the given root lists, read as one list in order for the `[i]` count.
+Object* findPathInRoots(std::initializer_list<const std::vector<Object*>*> rootLists, std::string_view path);
 
 }  // namespace bolt
