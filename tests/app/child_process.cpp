@@ -22,17 +22,6 @@ namespace fs = std::filesystem;
 std::string boltcityPath() { return BOLT_EXE; }
 fs::path contentDir() { return BOLT_CONTENT_DIR; }
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "boltcity-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 namespace {
 
 std::string slurp(const fs::path& p) {
