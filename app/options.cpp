@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/net/address_opener.h"
+
 namespace bolt::app {
 
 namespace {
@@ -34,6 +36,7 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
   Options o;
   std::string script, scene, dataDir, content = BOLT_CONTENT_DIR;
   uint64_t seed = 0;
+  std::string network, ads = o.ads;
 
   CLI::App cli{"Bolt City: a 3D action game in a low-poly city", "boltcity"};
   cli.add_flag("--headless", o.headless, "no window; frames run with a fixed delta");
@@ -54,6 +57,13 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
   cli.add_option("--run-seconds", o.runSeconds, "how long a plain headless run plays before it exits")->capture_default_str()->type_name("S");
   cli.add_option("--data-dir", dataDir, "where progress is kept (default $XDG_DATA_HOME/boltcity/)")->type_name("DIR");
   cli.add_option("--content", content, "the content folder")->capture_default_str()->type_name("DIR");
+  auto* networkOpt = cli.add_option("--network", network, "forces the reachability: none, carrier or local (default: from the network interfaces)")
+                         ->type_name("KIND");
+  cli.add_option("--ads", ads, "the rewarded-video provider: scripted (set up by the driver's ads command) or desktop (an advert panel in the window; scripted until the window exists)")
+      ->type_name("PROVIDER");
+  cli.add_option("--feed-url", o.serviceUrls.feed, "the cross-promotion feed")->capture_default_str()->type_name("URL");
+  cli.add_option("--offline-feed-url", o.serviceUrls.offlineFeed, "the static copy of the feed")->capture_default_str()->type_name("URL");
+  cli.add_option("--time-url", o.serviceUrls.time, "the web time service")->capture_default_str()->type_name("URL");
 
   try {
     cli.parse(argc, argv);
@@ -71,6 +81,18 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
   };
   if (!(o.frameDt > 0.0f && o.frameDt <= 1.0f)) return usage("--frame-dt must be above 0 and at most 1 second");
   if (!(o.runSeconds >= 0.0)) return usage("--run-seconds must not be negative");
+  if (*networkOpt) {
+    o.network = net::parseReachability(network);
+    if (!o.network) return usage("--network must be none, carrier or local, got '" + network + "'");
+  }
+  if (!ads.empty() && ads != "scripted" && ads != "desktop") return usage("--ads must be desktop or scripted, got '" + ads + "'");
+  o.ads = ads;
+  for (auto [flag, url] : {std::pair{"--feed-url", &o.serviceUrls.feed}, std::pair{"--offline-feed-url", &o.serviceUrls.offlineFeed},
+                           std::pair{"--time-url", &o.serviceUrls.time}}) {
+    auto checked = net::checkAddress(*url);
+    if (!checked) return usage(std::string(flag) + " " + net::quotedAddress(*url) + ": " + checked.error());
+    *url = *checked;
+  }
   if (*scriptOpt) o.script = script;
   if (*sceneOpt) o.scene = scene;
   if (*seedOpt) o.seed = seed;

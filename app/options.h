@@ -7,6 +7,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/net/reachability.h"
+#include "platform/net/service_urls.h"
+
 namespace bolt::app {
 
 /// Everything the command line chooses; defaults are a plain headless-capable run.
@@ -20,6 +23,13 @@ struct Options {
   double runSeconds = 5.0;
   std::filesystem::path dataDir;  ///< empty: the per-user default
   std::filesystem::path contentDir;
+  /// Reachability forced from the start; empty: detected from the machine's interfaces.
+  std::optional<net::Reachability> network;
+  /// The rewarded-video provider: "desktop", "scripted", or empty for desktop with a window
+  /// and scripted without.
+  std::string ads;
+  /// The web services' addresses, checked like any address the game opens.
+  net::ServiceUrls serviceUrls;
 };
 
 /// What parsing asks the caller to do: run with the options, or exit with a code after the

@@ -8,8 +8,16 @@
 
 #include "app/driver/driver.h"
 #include "app/register_types.h"
+#include "flow/progress_keys.h"
+#include "platform/ads/scripted_ads.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
+#include "platform/net/address_opener.h"
+#include "platform/net/reachability.h"
+#include "platform/net/service_urls.h"
+#include "platform/net/web_client.h"
+#include "platform/store/progress_service.h"
+#include "platform/ui/toasts.h"
 
 namespace bolt::app {
 
@@ -37,6 +45,18 @@ int run(const Options& options) {
   if (options.seed) engine.random().setSeed(*options.seed);
   // A chosen fixed delta is honoured as given, even beyond the stall clamp of real frames.
   engine.time().maximumDeltaTime = std::max(engine.time().maximumDeltaTime, options.frameDt);
+  // Before any scene: components read their progress from their very first start.
+  if (auto store = store::installProgressStore(engine, dataDir, flow::firstStartSeeds()); !store) {
+    engine.log().print("progress store: {}; this run's progress is kept in memory and will not be saved", store.error());
+    store::installMemoryProgressStore(engine, flow::firstStartSeeds());
+  }
+  net::installNetworkStatus(engine, options.network);
+  net::installWebClient(engine);
+  // A run without a window must never start a browser: it records what the game opens.
+  net::installAddressOpener(engine, net::AddressOpener::Mode::Record);
+  ads::installScriptedAds(engine);  // the desktop provider comes with the window
+  ui::installToasts(engine);
+  net::installServiceUrls(engine, options.serviceUrls);
 
   auto library = std::make_shared<data::SceneLibrary>(options.contentDir);
   if (auto r = library->install(engine); !r)
@@ -54,13 +74,15 @@ int run(const Options& options) {
   engine.frame(options.frameDt);
 
   Driver driver(engine, options.frameDt);
-  if (options.script) return driver.runScript(*options.script, std::cout, std::cerr);
-  if (options.drive) {
+  int code = 0;
+  if (options.script)
+    code = driver.runScript(*options.script, std::cout, std::cerr);
+  else if (options.drive)
     driver.drive(std::cin, std::cout);
-    return 0;
-  }
-  driver.runFrames(static_cast<long>(wholeFramesCovering(options.runSeconds, options.frameDt)));
-  return 0;
+  else
+    driver.runFrames(static_cast<long>(wholeFramesCovering(options.runSeconds, options.frameDt)));
+  store::progressOf(engine).flush();  // what the last commands wrote, before the process ends
+  return code;
 }
 
 }  // namespace bolt::app

@@ -13,5 +13,13 @@ void addObjectCommands(Driver& d);
 void addValueCommands(Driver& d);
 /// logs, quit, and the placeholders of commands whose systems are not there yet.
 void addServiceCommands(Driver& d);
+/// prefs.get, prefs.set, prefs.has.
+void addPrefsCommands(Driver& d);
+/// network, urls.
+void addNetCommands(Driver& d);
+/// ads.
+void addAdsCommands(Driver& d);
+/// toasts.
+void addToastCommands(Driver& d);
 
 }  // namespace bolt::app

@@ -30,11 +30,8 @@ struct Pending {
   const char* system;
 };
 constexpr Pending kPending[] = {
-    {"prefs.get", "progress store"}, {"prefs.set", "progress store"}, {"prefs.has", "progress store"},
-    {"key", "input layer"},          {"axis", "input layer"},         {"button", "input layer"},
-    {"click", "UI Button"},          {"type", "UI InputField"},       {"ads", "rewarded-video service"},
-    {"network", "network layer"},    {"toasts", "toast service"},     {"urls", "address opener"},
-    {"screenshot", "renderer"},
+    {"key", "input layer"},  {"axis", "input layer"},    {"button", "input layer"},
+    {"click", "UI Button"},  {"type", "UI InputField"}, {"screenshot", "renderer"},
 };
 
 }  // namespace

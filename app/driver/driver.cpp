@@ -71,6 +71,10 @@ Driver::Driver(Engine& engine, float frameDt) : engine_(engine), frameDt_(frameD
   addObjectCommands(*this);
   addValueCommands(*this);
   addServiceCommands(*this);
+  addPrefsCommands(*this);
+  addNetCommands(*this);
+  addAdsCommands(*this);
+  addToastCommands(*this);
 }
 
 void Driver::addCommand(std::string name, Handler handler) { commands_[std::move(name)] = std::move(handler); }

@@ -2,6 +2,7 @@
 
 #include "app/samples/sample_button.h"
 #include "app/samples/sample_counter.h"
+#include "app/samples/sample_stall.h"
 #include "app/samples/sample_ticker.h"
 
 namespace bolt::app {
@@ -10,6 +11,7 @@ void registerSampleTypes() {
   SampleCounter::reflect();
   SampleTicker::reflect();
   SampleButton::reflect();
+  SampleStall::reflect();
 }
 
 }  // namespace bolt::app

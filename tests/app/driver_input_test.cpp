@@ -32,11 +32,8 @@ TEST(Driver, BadInputIsAnsweredAndTheDriverReadsOn) {
   };
   // Commands of systems still to come are in the table and say what they wait for.
   const std::pair<const char*, const char*> pending[] = {
-      {"prefs.get", "progress store"}, {"prefs.set", "progress store"}, {"prefs.has", "progress store"},
-      {"key", "input layer"},          {"axis", "input layer"},         {"button", "input layer"},
-      {"click", "UI Button"},          {"type", "UI InputField"},       {"ads", "rewarded-video service"},
-      {"network", "network layer"},    {"toasts", "toast service"},     {"urls", "address opener"},
-      {"screenshot", "renderer"},
+      {"key", "input layer"},  {"axis", "input layer"},    {"button", "input layer"},
+      {"click", "UI Button"},  {"type", "UI InputField"}, {"screenshot", "renderer"},
   };
   for (auto [cmd, system] : pending)
     steps.push_back({std::string(R"({"cmd": ")") + cmd + R"("})", false,

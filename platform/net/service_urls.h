@@ -1,0 +1,30 @@
+#pragma once
+// Where the game's web services are: the cross-promotion feed, its static copy, the time service.
+#include <string>
+
+namespace bolt {
+class Engine;
+}
+
+namespace bolt::net {
+
+/// The addresses the game's web components request. The defaults name a reserved domain that
+/// never resolves, so a run that was given none behaves as one without a network; runs and
+/// tests point them at a real server (`--feed-url`, `--offline-feed-url`, `--time-url`).
+struct ServiceUrls {
+  static constexpr const char* kDefaultFeed = "https://feed.boltcity.example/games/getjson";
+  static constexpr const char* kDefaultOfflineFeed = "https://feed.boltcity.example/games/offline.json";
+  static constexpr const char* kDefaultTime = "https://time.boltcity.example/time";
+
+  std::string feed = kDefaultFeed;
+  std::string offlineFeed = kDefaultOfflineFeed;
+  std::string time = kDefaultTime;
+};
+
+/// Installs the addresses as the engine's service (replacing earlier ones); returns them.
+ServiceUrls& installServiceUrls(Engine& engine, ServiceUrls urls);
+
+/// The live engine's addresses; an engine without them gets the defaults on first use.
+const ServiceUrls& serviceUrls();
+
+}  // namespace bolt::net

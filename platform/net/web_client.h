@@ -1,0 +1,84 @@
+#pragma once
+// The web client service: GET requests on a curl multi handle, moved on by the frame's input poll.
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/net/web_request.h"
+
+namespace bolt::net {
+
+/// Runs every web request of the game without ever blocking a frame: requests start at once,
+/// and each frame's `pollInput` moves the transfers on and completes the finished ones. Only
+/// http and https (redirects too, at most 5), TLS verified, a size cap per kind. Main loop only.
+class WebClient final : public System {
+ public:
+  static constexpr long kMaxRedirects = 5;
+  /// At most this many transfers run at once, so that a poll has a bounded amount of work
+  /// however many requests the game makes; later ones wait in the client, and their timeouts
+  /// count from when they run.
+  static constexpr size_t kMaxConnections = 4;
+
+  WebClient();
+  /// Requests still in flight end as failed ("the web client was shut down").
+  ~WebClient() override;
+  WebClient(const WebClient&) = delete;
+  WebClient& operator=(const WebClient&) = delete;
+
+  /// Starts a GET with the limits of `kind`. An address that is malformed or not http/https
+  /// fails at once (the handle is already done).
+  WebRequest get(std::string_view url, RequestKind kind = RequestKind::Feed);
+  WebRequest get(std::string_view url, const RequestLimits& limits);
+  /// Starts a picture download with the picture limits; decoded when the bytes are complete.
+  PictureRequest getPicture(std::string_view url, PictureConversion conversion);
+
+  void setLimits(RequestKind kind, const RequestLimits& limits);
+  const RequestLimits& limits(RequestKind kind) const;
+
+  /// Moves the transfers on as far as the sockets allow, without waiting, and completes the
+  /// ones that ended; decodes at most one downloaded picture. Cancels the requests whose
+  /// handles were all dropped.
+  void poll();
+  /// Requests not done yet: running, waiting for their turn, or downloaded pictures waiting
+  /// for their decode (dropped ones count until the next poll).
+  size_t activeCount() const { return transfers_.size() + waiting_.size() + decodes_.size(); }
+
+  void pollInput(Engine&) override { poll(); }
+
+ private:
+  struct Transfer;
+  /// A downloaded picture waiting for its turn: one decode per frame keeps a burst of finished
+  /// downloads from landing in one frame.
+  struct PendingDecode {
+    std::weak_ptr<detail::RequestState> state;
+    std::string bytes;
+  };
+
+  std::shared_ptr<detail::RequestState> start(std::string_view url, const RequestLimits& limits,
+                                              std::optional<PictureConversion> picture);
+  void finish(Transfer& t, int curlCode);
+  void release(Transfer& t);
+  void decodeOne();
+  void launchWaiting();
+
+  void* multi_ = nullptr;  // CURLM*, kept out of this header
+  std::vector<std::unique_ptr<Transfer>> transfers_;  // running
+  std::deque<std::unique_ptr<Transfer>> waiting_;
+  std::deque<PendingDecode> decodes_;
+  std::array<RequestLimits, 3> limits_;
+};
+
+/// Creates the engine's web client and joins it to the frame (once; later calls return it).
+WebClient& installWebClient(Engine& engine);
+
+/// A GET through the current engine's web client; fails at once when none is installed.
+WebRequest webGet(std::string_view url, RequestKind kind = RequestKind::Feed);
+/// A picture download through the current engine's web client; fails at once when none is installed.
+PictureRequest downloadPicture(std::string_view url, PictureConversion conversion);
+
+}  // namespace bolt::net
