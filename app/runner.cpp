@@ -12,10 +12,12 @@
 #include "platform/ads/scripted_ads.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
+#include "platform/nav/nav_world.h"
 #include "platform/net/address_opener.h"
 #include "platform/net/reachability.h"
 #include "platform/net/service_urls.h"
 #include "platform/net/web_client.h"
+#include "platform/physics/physics_world.h"
 #include "platform/store/progress_service.h"
 #include "platform/ui/toasts.h"
 
@@ -56,6 +58,9 @@ int run(const Options& options) {
   net::installAddressOpener(engine, net::AddressOpener::Mode::Record);
   ads::installScriptedAds(engine);  // the desktop provider comes with the window
   ui::installToasts(engine);
+  // Before any scene, so that colliders and bodies join the world as they are enabled.
+  physics::PhysicsWorld::install(engine);
+  nav::NavWorld::install(engine);  // before any scene, so that level surfaces and agents find it
   net::installServiceUrls(engine, options.serviceUrls);
 
   auto library = std::make_shared<data::SceneLibrary>(options.contentDir);

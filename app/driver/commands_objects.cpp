@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -7,6 +11,8 @@
 #include "app/driver/commands.h"
 #include "app/driver/driver.h"
 #include "platform/data/scene_files.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bolt::app {
 
@@ -81,7 +87,8 @@ Reply move(Driver& d, const Json& command) {
   const auto rotation = args.optVec3("rotation");
   if (!args.ok()) return args.error();
   if (!o) return Error{o.error()};
-  // The physics layer follows transformVersion, so a plain set is a teleport for it.
+  // The physics layer follows transformVersion, so a plain set is a teleport for it; a
+  // dynamic body keeps its velocity, as it does when game code moves its object.
   (*o)->setPosition(*position);
   if (rotation) (*o)->setEulerAngles(*rotation);
   return Json::object();
@@ -110,6 +117,132 @@ Reply spawn(Driver& d, const Json& command) {
   return valueReply(copy->path());
 }
 
+// What `create` makes of its `collider` and `body` arguments, read and checked before
+// anything is made.
+struct ColliderArg {
+  std::string shape;
+  Vec3 size{1};
+  float radius = 0.5f;
+  float height = 2.0f;
+  bool trigger = false;
+};
+
+struct BodyArg {
+  float mass = 1.0f;
+  bool kinematic = false;
+  bool gravity = true;
+};
+
+// A positive number at `key` of `j` into `out`; false (with `problem` set) when it is not one.
+bool positiveNumber(const Json& j, const char* key, const std::string& where, float& out, std::string& problem) {
+  if (!j.contains(key)) return true;
+  const Json& v = j[key];
+  if (!v.is_number() || !(v.get<double>() > 0)) {
+    problem = fmt::format("{}.{} must be a positive number, got {}", where, key, describeJson(v));
+    return false;
+  }
+  out = v.get<float>();
+  return true;
+}
+
+bool flag(const Json& j, const char* key, const std::string& where, bool& out, std::string& problem) {
+  if (!j.contains(key)) return true;
+  if (!j[key].is_boolean()) {
+    problem = fmt::format("{}.{} must be true or false, got {}", where, key, describeJson(j[key]));
+    return false;
+  }
+  out = j[key].get<bool>();
+  return true;
+}
+
+bool onlyKeys(const Json& j, const std::vector<std::string_view>& keys, const std::string& where, std::string& problem) {
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (std::none_of(keys.begin(), keys.end(), [&](std::string_view k) { return it.key() == k; })) {
+      problem = fmt::format("{} has no key \"{}\"", where, it.key());
+      return false;
+    }
+  return true;
+}
+
+std::optional<ColliderArg> readCollider(const Json& j, std::string& problem) {
+  if (!j.is_object()) {
+    problem = "\"collider\" must be an object, got " + describeJson(j);
+    return std::nullopt;
+  }
+  ColliderArg c;
+  if (!j.contains("shape") || !j["shape"].is_string()) {
+    problem = "collider.shape must be \"box\", \"sphere\" or \"capsule\"";
+    return std::nullopt;
+  }
+  c.shape = j["shape"].get<std::string>();
+  std::vector<std::string_view> keys;
+  if (c.shape == "box") keys = {"shape", "size", "trigger"};
+  else if (c.shape == "sphere") keys = {"shape", "radius", "trigger"};
+  else if (c.shape == "capsule") keys = {"shape", "radius", "height", "trigger"};
+  else {
+    problem = fmt::format("collider.shape must be \"box\", \"sphere\" or \"capsule\", got \"{}\"", c.shape);
+    return std::nullopt;
+  }
+  if (!onlyKeys(j, keys, "a " + c.shape + " collider", problem)) return std::nullopt;
+  if (j.contains("size")) {
+    const Json& v = j["size"];
+    const bool ok = v.is_array() && v.size() == 3 &&
+                    std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number() && x.get<double>() > 0; });
+    if (!ok) {
+      problem = "collider.size must be a list of 3 positive numbers, got " + describeJson(v);
+      return std::nullopt;
+    }
+    c.size = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  }
+  if (!positiveNumber(j, "radius", "collider", c.radius, problem) || !positiveNumber(j, "height", "collider", c.height, problem) ||
+      !flag(j, "trigger", "collider", c.trigger, problem))
+    return std::nullopt;
+  return c;
+}
+
+std::optional<BodyArg> readBody(const Json& j, std::string& problem) {
+  if (!j.is_object()) {
+    problem = "\"body\" must be an object, got " + describeJson(j);
+    return std::nullopt;
+  }
+  BodyArg b;
+  if (!onlyKeys(j, {"mass", "kinematic", "gravity"}, "body", problem) || !positiveNumber(j, "mass", "body", b.mass, problem) ||
+      !flag(j, "kinematic", "body", b.kinematic, problem) || !flag(j, "gravity", "body", b.gravity, problem))
+    return std::nullopt;
+  return b;
+}
+
+void addCollider(Object& o, const ColliderArg& c) {
+  using namespace physics;
+  auto init = [&](Component& comp) { static_cast<Collider&>(comp).isTrigger = c.trigger; };
+  if (c.shape == "box") {
+    o.add(Registry::get().of<BoxCollider>(), [&](Component& comp) {
+      init(comp);
+      static_cast<BoxCollider&>(comp).size = c.size;
+    });
+  } else if (c.shape == "sphere") {
+    o.add(Registry::get().of<SphereCollider>(), [&](Component& comp) {
+      init(comp);
+      static_cast<SphereCollider&>(comp).radius = c.radius;
+    });
+  } else {
+    o.add(Registry::get().of<CapsuleCollider>(), [&](Component& comp) {
+      init(comp);
+      static_cast<CapsuleCollider&>(comp).radius = c.radius;
+      static_cast<CapsuleCollider&>(comp).height = c.height;
+    });
+  }
+}
+
+void addBody(Object& o, const BodyArg& b) {
+  o.add(Registry::get().of<physics::Rigidbody>(), [&](Component& comp) {
+    auto& rb = static_cast<physics::Rigidbody&>(comp);
+    rb.mass = b.mass;
+    rb.isKinematic = b.kinematic;
+    rb.useGravity = b.gravity;
+  });
+}
+
 Reply create(Driver& d, const Json& command) {
   Args args(command);
   const std::string name = args.string("name");
@@ -124,15 +257,21 @@ Reply create(Driver& d, const Json& command) {
     else parent = *p;
   }
   if (auto ok = checkObjectName(name); !ok) args.problem(ok.error());
+  std::string problem;
+  std::optional<ColliderArg> collider;
+  std::optional<BodyArg> body;
+  if (const Json* c = args.find("collider"); c && !(collider = readCollider(*c, problem))) args.problem(problem);
+  if (const Json* b = args.find("body"); b && !(body = readBody(*b, problem))) args.problem(problem);
   if (!args.ok()) return args.error();
-  if (args.has("collider")) return fail("not available yet: needs the physics layer");
-  if (args.has("body")) return fail("not available yet: needs the physics layer");
 
   Object* o = d.engine().create(name, parent);
   if (tag) o->setTag(*tag);
   if (position) o->setPosition(*position);
   if (rotation) o->setEulerAngles(*rotation);
   if (active) o->setActive(*active);
+  // The collider first, so that the body takes it as its shape when both come.
+  if (collider) addCollider(*o, *collider);
+  if (body) addBody(*o, *body);
   return valueReply(o->path());
 }
 

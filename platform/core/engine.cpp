@@ -456,6 +456,7 @@ void Engine::frame(float unscaledDelta) {
   }
 
   runStarts();
+  for (System* s : systems_) s->frameUpdate(*this, time_.scaledDeltaTime);
   update_.each([](Component& c) { c.update(); });
   scheduler_.resumeFrame(time_.time, time_.unscaledTime);
 

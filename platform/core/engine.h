@@ -28,6 +28,9 @@ class System {
   virtual void pollInput(Engine&) {}
   /// One fixed step of `dt` seconds; deliver trigger and collision events from here.
   virtual void physicsStep(Engine&, float /*dt*/) {}
+  /// Once per frame after the fixed steps and the starts, before components' update; `dt` is
+  /// the frame's scaled delta (navigation agents move here, so updates see where they are).
+  virtual void frameUpdate(Engine&, float /*dt*/) {}
   virtual void draw(Engine&) {}
   virtual void endFrame(Engine&) {}
   /// Called before a scene's objects are torn down.

@@ -248,5 +248,29 @@ TEST_F(LifecycleTest, UpdatesStayRightAfterTheListsAreSqueezedAtTheFrameEnd) {
   EXPECT_EQ(drain(), (Lines{"e.disable", "a.disable", "a.enable", "c.update", "a.update", "c.late", "a.late"}));
 }
 
+/// Journals the system hooks of a frame with the delta it was given.
+class JournalSystem : public System {
+ public:
+  void physicsStep(Engine&, float) override { note("system.physics"); }
+  void frameUpdate(Engine&, float dt) override { note(fmt::format("system.frame {:.3f}", dt)); }
+  void draw(Engine&) override { note("system.draw"); }
+};
+
+TEST_F(LifecycleTest, ASystemsFrameUpdateRunsOncePerFrameAfterStartsAndFixedStepsBeforeUpdate) {
+  JournalSystem system;
+  engine.addSystem(&system);
+  addProbe(engine.create("A"), "a");
+  drain();
+
+  engine.frame(0.04f);  // two fixed steps, then one frame update with the whole scaled delta
+  EXPECT_EQ(drain(), (Lines{"a.start", "a.fixed", "system.physics", "a.fixed", "system.physics", "system.frame 0.040",
+                            "a.update", "a.late", "system.draw"}));
+
+  engine.time().timeScale = 0.5f;
+  engine.frame(0.01f);  // too short for a fixed step; the frame update still runs, on scaled time
+  EXPECT_EQ(drain(), (Lines{"system.frame 0.005", "a.update", "a.late", "system.draw"}));
+  engine.removeSystem(&system);
+}
+
 }  // namespace
 }  // namespace bolt::test

@@ -1,0 +1,146 @@
+#pragma once
+// The inside of PhysicsWorld: Bullet's objects and the tables that tie them to components.
+// Internal to the physics layer.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
+
+namespace bolt::physics {
+
+/// How a collision object moves: static ones only when their object is teleported.
+enum class Motion : uint8_t { Static, Kinematic, Dynamic };
+
+/// A collider pair as one number: the smaller slot in the high half.
+inline uint64_t pairKey(int32_t a, int32_t b) {
+  const auto lo = static_cast<uint32_t>(a < b ? a : b), hi = static_cast<uint32_t>(a < b ? b : a);
+  return (static_cast<uint64_t>(lo) << 32) | hi;
+}
+inline int32_t pairFirst(uint64_t key) { return static_cast<int32_t>(key >> 32); }
+inline int32_t pairSecond(uint64_t key) { return static_cast<int32_t>(key & 0xffffffffu); }
+
+/// The Bullet side of one registered collider. Slots are reused; `generation` tells a
+/// reused slot from the collider that had it before.
+struct ColliderSlot {
+  Collider* collider = nullptr;  // null: free
+  Object* object = nullptr;
+  uint32_t generation = 1;
+  // Built state (co null while the collider is disabled or not built yet).
+  btCollisionObject* co = nullptr;  // ownObject, or the body's btRigidBody
+  std::unique_ptr<btCollisionObject> ownObject;
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<std::unique_ptr<btCollisionShape>> parts;  // children of a mesh collider's compound
+  std::unique_ptr<btTriangleMesh> triangles;
+  btTransform offset = btTransform::getIdentity();  // collider frame in the object's frame
+  ShapeDesc desc;
+  Vec3 scale{1};
+  uint32_t meshVersion = 0;
+  uint32_t seenVersion = 0;  // object's transformVersion when last followed
+  int32_t body = -1;         // the body whose shape this is
+  uint32_t owner = 0;        // slot index of the object whose body carries it (or its own object)
+  Motion motion = Motion::Static;
+  int layer = 0;
+  bool trigger = false;
+  bool hasIgnores = false;
+};
+
+/// The Bullet side of one registered Rigidbody, with the field values last applied.
+struct BodySlot {
+  Rigidbody* rb = nullptr;  // null: free
+  Object* object = nullptr;
+  std::unique_ptr<btRigidBody> body;  // null while disabled or not built yet
+  int32_t collider = -1;
+  btTransform offset = btTransform::getIdentity();
+  uint32_t seenVersion = 0;
+  bool kinematic = false;
+  bool gravity = true;
+  bool freeze = false;
+  bool canSleep = true;
+  bool wasActive = true;
+  float mass = 1, drag = 0, angularDrag = 0;
+  Vec3 velocity{0}, angularVelocity{0};
+  Vec3 stepStartVelocity{0};  // what the body went into the last step with
+};
+
+struct JointSlot {
+  HingeJoint* joint = nullptr;  // null: free
+  Object* object = nullptr;
+  std::unique_ptr<btHingeConstraint> constraint;
+  btRigidBody* a = nullptr;
+  btRigidBody* b = nullptr;
+  bool dirty = true;
+  bool motorOn = false;
+  float target = 0, force = 0;
+};
+
+/// A touching pair after a step: ids with their generations, and what kind of contact it is.
+struct TouchPair {
+  uint64_t key = 0;
+  uint32_t genA = 0, genB = 0;  // of pairFirst / pairSecond
+  bool trigger = false;
+  int32_t manifold = -1;  // this step's manifold, for collision details
+};
+
+enum class EventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
+struct ContactEvent {
+  EventKind kind;
+  TouchPair pair;
+  Vec3 point{0}, normal{0}, relativeVelocity{0};  // normal points from the second towards the first
+};
+
+/// Our own broadphase rule: layer matrix, one body's colliders never touch each other,
+/// solids only where something is dynamic, triggers where something moves, ignored pairs.
+struct PairFilter : btOverlapFilterCallback {
+  const PhysicsWorld::State* state = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorld::State {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+  btEmptyShape emptyShape;
+
+  std::vector<ColliderSlot> colliders;
+  std::vector<int32_t> freeColliders;
+  std::vector<BodySlot> bodies;
+  std::vector<int32_t> freeBodies;
+  std::vector<JointSlot> joints;
+  std::vector<int32_t> freeJoints;
+  std::vector<ObjectRef> dirty;
+  std::vector<ObjectRef> dirtyScratch;
+  std::unordered_set<uint64_t> ignored;
+  uint32_t layerMatrix[kLayerCount];
+  float fixedDt = 0.02f;
+
+  std::vector<TouchPair> previous, current;
+  std::vector<ContactEvent> exits, enters, stays;
+
+  State();
+  ~State();
+  bool mayTouch(int32_t a, int32_t b) const;
+  /// The collider in a slot if it is still the one the pair was made with.
+  Collider* live(int32_t id, uint32_t generation) const {
+    if (id < 0 || static_cast<size_t>(id) >= colliders.size()) return nullptr;
+    const ColliderSlot& c = colliders[static_cast<size_t>(id)];
+    return c.generation == generation ? c.collider : nullptr;
+  }
+};
+
+/// The collision object's slot id, or -1 for objects that are no collider's (shapeless bodies).
+inline int32_t slotOf(const btCollisionObject* co) { return co ? co->getUserIndex() : -1; }
+
+/// Damping per second in Bullet's terms for a drag that removes `drag * dt` of the speed per step.
+float dampingFor(float drag, float dt);
+
+}  // namespace bolt::physics
