@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <sstream>
@@ -50,10 +51,10 @@ class Child {
     close(fd_);
   }
 
-  /// Waits until the child has printed its first line (or gave up).
-  bool waitForFirstLine(std::chrono::milliseconds timeout) {
+  /// Waits until the child has printed `count` whole lines (or gave up).
+  bool waitForLines(size_t count, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (text_.find('\n') == std::string::npos) {
+    while (static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) < count) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       pollfd p{fd_, POLLIN, 0};
@@ -92,7 +93,8 @@ class Child {
 // Every restart must open the file as it is (nothing moved aside) with a value no lower than
 // the last commit a child reported, and at most one above it: a commit can complete just
 // before the kill, too late to be reported. Odd cycles kill during start-up and open, even
-// cycles a little after the store opened, during the per-frame commits.
+// cycles during the per-frame commits, once the child has reported its first one (so a busy
+// machine cannot leave every kill in start-up).
 TEST(StoreCrash, KilledAtRandomMomentsTwoHundredTimesTheStoreNeverLosesAReportedCommit) {
   TempDir dir;
   std::mt19937 random(20261223);
@@ -103,7 +105,7 @@ TEST(StoreCrash, KilledAtRandomMomentsTwoHundredTimesTheStoreNeverLosesAReported
     Child child(dir.path());
     const bool duringOpen = cycle % 2 == 1;
     if (!duringOpen) {
-      ASSERT_TRUE(child.waitForFirstLine(20s)) << "the child did not open the store";
+      ASSERT_TRUE(child.waitForLines(2, 20s)) << "the child did not open the store and commit";
     }
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(random)));
     const std::vector<std::string> lines = child.killNow();
