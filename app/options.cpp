@@ -40,6 +40,7 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
 
   CLI::App cli{"Bolt City: a 3D action game in a low-poly city", "boltcity"};
   cli.add_flag("--headless", o.headless, "no window; frames run with a fixed delta");
+  cli.add_flag("--debug-view", o.debugView, "draws colliders, triggers and the navmesh as lines (F3 toggles it in the window)");
   auto* drive = cli.add_flag("--drive", o.drive, "automation driver: JSON commands on stdin, one JSON answer per line on stdout");
   auto* scriptOpt = cli.add_option("--script", script, "runs driver commands from FILE; exits 1 at the first failed answer")
                         ->type_name("FILE");
@@ -59,11 +60,16 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
   cli.add_option("--content", content, "the content folder")->capture_default_str()->type_name("DIR");
   auto* networkOpt = cli.add_option("--network", network, "forces the reachability: none, carrier or local (default: from the network interfaces)")
                          ->type_name("KIND");
-  cli.add_option("--ads", ads, "the rewarded-video provider: scripted (set up by the driver's ads command) or desktop (an advert panel in the window; scripted until the window exists)")
+  cli.add_option("--ads", ads, "the rewarded-video provider: desktop (an advert panel in the window) or scripted (set up by the driver's ads command); default: desktop with a window, scripted without")
       ->type_name("PROVIDER");
   cli.add_option("--feed-url", o.serviceUrls.feed, "the cross-promotion feed")->capture_default_str()->type_name("URL");
   cli.add_option("--offline-feed-url", o.serviceUrls.offlineFeed, "the static copy of the feed")->capture_default_str()->type_name("URL");
   cli.add_option("--time-url", o.serviceUrls.time, "the web time service")->capture_default_str()->type_name("URL");
+  std::string screenshot;
+  auto* screenshotOpt = cli.add_option("--screenshot", screenshot, "runs the scene for --after seconds in the window, writes what it shows as a PNG, exits")
+                            ->type_name("FILE");
+  cli.add_option("--after", o.after, "seconds the scene runs before --screenshot")->capture_default_str()->type_name("S");
+  screenshotOpt->excludes(drive)->excludes(scriptOpt);
 
   try {
     cli.parse(argc, argv);
@@ -92,6 +98,12 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
     auto checked = net::checkAddress(*url);
     if (!checked) return usage(std::string(flag) + " " + net::quotedAddress(*url) + ": " + checked.error());
     *url = *checked;
+  }
+  if (!(o.after >= 0.0 && o.after <= 3600.0)) return usage("--after must be from 0 to 3600 seconds");
+  if (*screenshotOpt) {
+    if (o.headless) return usage("--screenshot needs the window; it cannot be combined with --headless");
+    if (screenshot.empty()) return usage("--screenshot needs a file name");
+    o.screenshot = screenshot;
   }
   if (*scriptOpt) o.script = script;
   if (*sceneOpt) o.scene = scene;

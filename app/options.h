@@ -15,6 +15,7 @@ namespace bolt::app {
 /// Everything the command line chooses; defaults are a plain headless-capable run.
 struct Options {
   bool headless = false;
+  bool debugView = false;  ///< colliders, triggers and the navmesh drawn as lines
   bool drive = false;
   std::optional<std::filesystem::path> script;
   std::optional<std::string> scene;
@@ -30,6 +31,9 @@ struct Options {
   std::string ads;
   /// The web services' addresses, checked like any address the game opens.
   net::ServiceUrls serviceUrls;
+  /// Runs the scene for `after` seconds in the window, writes what it shows here as a PNG, exits.
+  std::optional<std::filesystem::path> screenshot;
+  double after = 2.0;
 };
 
 /// What parsing asks the caller to do: run with the options, or exit with a code after the

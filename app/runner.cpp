@@ -6,10 +6,17 @@
 #include <memory>
 #include <system_error>
 
+#include "app/debug_view.h"
 #include "app/driver/driver.h"
+#include "app/input_and_ui.h"
 #include "app/register_types.h"
+#include "app/windowed.h"
 #include "flow/progress_keys.h"
+#include "platform/ads/desktop_provider.h"
 #include "platform/ads/scripted_ads.h"
+#include "platform/anim/clip_library.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/windowed_audio.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
 #include "platform/nav/nav_world.h"
@@ -41,12 +48,14 @@ int run(const Options& options) {
   std::filesystem::create_directories(dataDir, ec);
   if (ec) return startupFailure("cannot create the data folder " + dataDir.string() + ": " + ec.message());
 
-  if (!options.headless) std::cerr << "boltcity: the window comes with the renderer; running headless\n";
-
   Engine engine;
   if (options.seed) engine.random().setSeed(*options.seed);
   // A chosen fixed delta is honoured as given, even beyond the stall clamp of real frames.
   engine.time().maximumDeltaTime = std::max(engine.time().maximumDeltaTime, options.frameDt);
+  // First, so that the window's event pump runs before every other system's input poll.
+  const bool windowed = installPresentation(engine, options);
+  installInputAndUi(engine, windowed);
+  if (options.screenshot && !windowed) return startupFailure("--screenshot needs a window, and none could be opened");
   // Before any scene: components read their progress from their very first start.
   if (auto store = store::installProgressStore(engine, dataDir, flow::firstStartSeeds()); !store) {
     engine.log().print("progress store: {}; this run's progress is kept in memory and will not be saved", store.error());
@@ -55,17 +64,23 @@ int run(const Options& options) {
   net::installNetworkStatus(engine, options.network);
   net::installWebClient(engine);
   // A run without a window must never start a browser: it records what the game opens.
-  net::installAddressOpener(engine, net::AddressOpener::Mode::Record);
-  ads::installScriptedAds(engine);  // the desktop provider comes with the window
+  net::installAddressOpener(engine, !windowed ? net::AddressOpener::Mode::Record : net::AddressOpener::Mode::Launch);
+  if (options.ads == "desktop" || (options.ads.empty() && windowed)) ads::installDesktopAds(engine);
+  else ads::installScriptedAds(engine);
   ui::installToasts(engine);
   // Before any scene, so that colliders and bodies join the world as they are enabled.
   physics::PhysicsWorld::install(engine);
   nav::NavWorld::install(engine);  // before any scene, so that level surfaces and agents find it
+  installDebugView(engine, options.debugView);
   net::installServiceUrls(engine, options.serviceUrls);
 
   auto library = std::make_shared<data::SceneLibrary>(options.contentDir);
   if (auto r = library->install(engine); !r)
     return startupFailure("content " + options.contentDir.string() + ": " + r.error());
+  // Before the first scene, so that sources playing on awake already reach the device.
+  if (windowed) audio::installWindowedAudio(engine, options.contentDir);
+  else audio::AudioSystem::install(engine, options.contentDir, nullptr);
+  anim::ClipLibrary::install(engine, options.contentDir);
 
   std::string start;
   if (options.scene) {
@@ -84,6 +99,8 @@ int run(const Options& options) {
     code = driver.runScript(*options.script, std::cout, std::cerr);
   else if (options.drive)
     driver.drive(std::cin, std::cout);
+  else if (windowed)
+    code = runWindowLoop(engine, options);
   else
     driver.runFrames(static_cast<long>(wholeFramesCovering(options.runSeconds, options.frameDt)));
   store::progressOf(engine).flush();  // what the last commands wrote, before the process ends

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/anim/anim_clip.h"
+#include "platform/audio/clip_library.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
 
@@ -42,6 +44,17 @@ Result<void> loadScratch(Engine& engine, data::SceneLibrary& library, const std:
   return r;
 }
 
+/// A clip address names a sound definition or an animation clip (or both).
+Result<void> checkClip(const fs::path& root, std::string_view address) {
+  auto sound = audio::soundFileFor(address);
+  if (!sound) return Error{sound.error()};
+  auto motion = anim::animationFileFor(address);
+  if (!motion) return Error{motion.error()};
+  std::error_code ec;
+  if (fs::is_regular_file(root / *sound, ec) || fs::is_regular_file(root / *motion, ec)) return {};
+  return fail(fmt::format("{}: no file {} or {}", address, *sound, *motion));
+}
+
 }  // namespace
 
 ContentReport checkContent(const fs::path& contentRoot) {
@@ -59,6 +72,7 @@ ContentReport checkContent(const fs::path& contentRoot) {
   options.checkAsset = [&library](std::string_view kind, std::string_view address) -> Result<void> {
     if (kind == "template")
       if (auto f = library.templateFile(address); !f) return Error{f.error()};
+    if (kind == "clip") return checkClip(library.root(), address);
     return {};
   };
   data::LoadOptions levelOptions = options;
@@ -84,6 +98,14 @@ ContentReport checkContent(const fs::path& contentRoot) {
   for (const std::string& rel : jsonFiles(library.root(), "levels", true)) {
     ++report.files;
     if (auto r = loadScratch(engine, library, rel, levelOptions); !r) report.problems.push_back(r.error());
+  }
+  for (const std::string& rel : jsonFiles(library.root(), "sounds", true)) {
+    ++report.files;
+    if (auto r = audio::loadSoundFile(library.root() / rel, rel); !r) report.problems.push_back(r.error());
+  }
+  for (const std::string& rel : jsonFiles(library.root(), "animations", true)) {
+    ++report.files;
+    if (auto r = anim::loadAnimationFile(library.root() / rel, rel); !r) report.problems.push_back(r.error());
   }
   return report;
 }

@@ -13,13 +13,14 @@ struct ContentReport {
   std::vector<std::string> problems;
 };
 
-/// Checks build.json, scenes/, templates/ and levels/ of `contentRoot` against the component
-/// types registered in this process. Scenes are built whole (includes, template copies, every
-/// reference resolved); each template is also loaded as a prototype (the one-root rule); each
-/// level is loaded on its own too, where references to objects of the including scene read as
-/// null, so a level that no scene includes yet is still checked. Asset addresses: template
-/// ones must name a file; clip and material ones get only their form checked, as there is no
-/// catalogue of those to look them up in yet.
+/// Checks build.json, scenes/, templates/, levels/, sounds/ and animations/ of `contentRoot`
+/// against the component types registered in this process. Scenes are built whole (includes,
+/// template copies, every reference resolved); each template is also loaded as a prototype (the
+/// one-root rule); each level is loaded on its own too, where references to objects of the
+/// including scene read as null, so a level that no scene includes yet is still checked; each
+/// sound definition is synthesised and each animation clip read. Asset addresses: template
+/// ones must name a file, clip ones a sound definition or an animation clip; material ones get
+/// only their form checked, as there is no catalogue of those to look them up in yet.
 ContentReport checkContent(const std::filesystem::path& contentRoot);
 
 }  // namespace bolt::tools

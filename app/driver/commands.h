@@ -13,13 +13,22 @@ void addObjectCommands(Driver& d);
 void addValueCommands(Driver& d);
 /// logs, quit, and the placeholders of commands whose systems are not there yet.
 void addServiceCommands(Driver& d);
-/// prefs.get, prefs.set, prefs.has.
-void addPrefsCommands(Driver& d);
 /// network, urls.
 void addNetCommands(Driver& d);
 /// ads.
 void addAdsCommands(Driver& d);
 /// toasts.
 void addToastCommands(Driver& d);
+/// prefs.get, prefs.set, prefs.has.
+void addPrefsCommands(Driver& d);
+
+/// screenshot.
+void addRenderCommands(Driver& d);
+
+/// click, type, key, axis, button, and the reference views of Text, Image and Button.
+void addUiCommands(Driver& d);
+
+/// The reference views of AudioSource ({"path", "playing"}) and Animator ({"path", "state"}).
+void addMediaViews(Driver& d);
 
 }  // namespace bolt::app

@@ -1,3 +1,5 @@
+#include <array>
+
 #include <fmt/format.h>
 
 #include "app/driver/args.h"
@@ -29,10 +31,8 @@ struct Pending {
   const char* command;
   const char* system;
 };
-constexpr Pending kPending[] = {
-    {"key", "input layer"},  {"axis", "input layer"},    {"button", "input layer"},
-    {"click", "UI Button"},  {"type", "UI InputField"}, {"screenshot", "renderer"},
-};
+// Every system is in now; a new one adds its entries here until its commands exist.
+constexpr std::array<Pending, 0> kPending{};
 
 }  // namespace
 

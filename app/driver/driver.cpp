@@ -71,10 +71,13 @@ Driver::Driver(Engine& engine, float frameDt) : engine_(engine), frameDt_(frameD
   addObjectCommands(*this);
   addValueCommands(*this);
   addServiceCommands(*this);
-  addPrefsCommands(*this);
+  addUiCommands(*this);
+  addRenderCommands(*this);
   addNetCommands(*this);
   addAdsCommands(*this);
   addToastCommands(*this);
+  addPrefsCommands(*this);
+  addMediaViews(*this);
 }
 
 void Driver::addCommand(std::string name, Handler handler) { commands_[std::move(name)] = std::move(handler); }

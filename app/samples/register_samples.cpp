@@ -2,6 +2,7 @@
 
 #include "app/samples/sample_button.h"
 #include "app/samples/sample_counter.h"
+#include "app/samples/sample_mover.h"
 #include "app/samples/sample_stall.h"
 #include "app/samples/sample_ticker.h"
 
@@ -12,6 +13,7 @@ void registerSampleTypes() {
   SampleTicker::reflect();
   SampleButton::reflect();
   SampleStall::reflect();
+  SampleMover::reflect();
 }
 
 }  // namespace bolt::app

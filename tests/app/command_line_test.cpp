@@ -35,7 +35,7 @@ TEST(CommandLine, ExitCodesAndMessages) {
   };
   const Case cases[] = {
       {{"--headless", "--run-seconds", "0.2"}, 0, ""},
-      {{"--run-seconds", "0"}, 0, "the window comes with the renderer; running headless"},
+      {{"--run-seconds", "0"}, 0, ""},  // no display here (see below): the run goes on headless
       {{"--headless", "--script", (tmp / "ok.script").string()}, 0, ""},
       {{"--bogus"}, 2, "--bogus"},
       {{"--headless", "--frame-dt", "0"}, 2, "--frame-dt"},
@@ -53,7 +53,8 @@ TEST(CommandLine, ExitCodesAndMessages) {
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--data-dir", data});
-    const RunResult r = runBoltcity(args);
+    // No display, so that no row opens a window even when the tests run under one.
+    const RunResult r = runBoltcity(args, "", {"DISPLAY=", "WAYLAND_DISPLAY="});
     std::string shown;
     for (const auto& a : c.args) shown += a + " ";
     EXPECT_EQ(r.exitCode, c.exitCode) << shown << "\nstderr:\n" << r.err;

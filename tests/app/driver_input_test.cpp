@@ -30,14 +30,8 @@ TEST(Driver, BadInputIsAnsweredAndTheDriverReadsOn) {
     {R"({"cmd": "quit", "expect": 1})", false, "quit: expected 1, got null"},
     {R"({"cmd": "scene"})", true, R"("Sample")"},
   };
-  // Commands of systems still to come are in the table and say what they wait for.
-  const std::pair<const char*, const char*> pending[] = {
-      {"key", "input layer"},  {"axis", "input layer"},    {"button", "input layer"},
-      {"click", "UI Button"},  {"type", "UI InputField"}, {"screenshot", "renderer"},
-  };
-  for (auto [cmd, system] : pending)
-    steps.push_back({std::string(R"({"cmd": ")") + cmd + R"("})", false,
-                     std::string(cmd) + ": not available yet: needs the " + system});
+  // Headless there is no picture to write, and the driver says so.
+  steps.push_back({R"({"cmd": "screenshot", "file": "never.png"})", false, "screenshot: no picture: the game runs headless"});
   // After all of that the session is intact.
   steps.push_back({R"({"cmd": "get", "path": "/Counter", "component": "SampleCounter", "field": "count"})", true, "1"});
   runSteps(s, steps);

@@ -23,6 +23,7 @@ void writeGoodContent(const TempContent& c) {
   c.write("templates/Crate.json", R"({"objects": [{"name": "Crate", "children": [{"name": "Lid"}],
     "components": [{"type": "Gadget", "fields": {"target": "/Crate/Lid", "clip": "clip:thud"}}]}]})");
   c.write("templates/README.md", "not a content file");
+  c.write("sounds/thud.json", R"({"layers": [{"wave": "noise", "duration": 0.2, "lowpass": 400}]})");
 }
 
 TEST(ContentCheckTest, GoodContentHasNoProblems) {
@@ -31,7 +32,7 @@ TEST(ContentCheckTest, GoodContentHasNoProblems) {
   writeGoodContent(c);
   const tools::ContentReport report = tools::checkContent(c.root());
   EXPECT_THAT(report.problems, ElementsAre());
-  EXPECT_EQ(report.files, 4);
+  EXPECT_EQ(report.files, 5);
 }
 
 TEST(ContentCheckTest, EachBadFileGetsOneLine) {
@@ -47,8 +48,11 @@ TEST(ContentCheckTest, EachBadFileGetsOneLine) {
           R"({"objects": [{"components": [{"type": "Gadget", "fields": {"tint": "red"}}]}]})");
   c.write("levels/level_02.json", R"({"objects": [{"name": "Level", "components": [{"type": "Gadget",
     "fields": {"stops": [{"at": "./Missing"}], "clip": "material:x"}}]}]})");
+  c.write("levels/level_03.json", R"({"objects": [{"components": [{"type": "Gadget", "fields": {"clip": "clip:boom"}}]}]})");
+  c.write("sounds/hum.json", R"({"layers": [{"wave": "hum", "duration": 1}]})");
+  c.write("animations/wave.json", R"({"wrap": "twice", "length": 1})");
   const tools::ContentReport report = tools::checkContent(c.root());
-  EXPECT_EQ(report.files, 9);
+  EXPECT_EQ(report.files, 13);
   EXPECT_THAT(
       report.problems,
       UnorderedElementsAre(
@@ -59,7 +63,11 @@ TEST(ContentCheckTest, EachBadFileGetsOneLine) {
           "templates/props/Bad.json: /objects/0/components/0/fields/tint: expected a colour \"#rrggbb\" or "
           "\"#rrggbbaa\", got \"red\"",
           "levels/level_02.json: /objects/0/components/0/fields/clip: expected a clip address "
-          "(\"clip:name\"), got \"material:x\""));
+          "(\"clip:name\"), got \"material:x\"",
+          "levels/level_03.json: /objects/0/components/0/fields/clip: clip:boom: no file sounds/boom.json or "
+          "animations/boom.json",
+          "sounds/hum.json: /layers/0/wave: expected one of sine, square, triangle, saw, noise, got \"hum\"",
+          "animations/wave.json: /wrap: expected \"once\", \"loop\" or \"clamp\", got \"twice\""));
 }
 
 /// Runs the real checker; its exit status and everything it printed.

@@ -1,0 +1,42 @@
+#include "app/input_and_ui.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "platform/input/input.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui_system.h"
+
+namespace bolt::app {
+
+namespace {
+
+/// Keeps the input layer listening to the window for as long as the engine lives.
+struct WindowInputLink {
+  render::Subscription events;
+};
+
+}  // namespace
+
+void installInputAndUi(Engine& engine, bool windowed) {
+  input::Bindings bindings = input::Bindings::defaults();
+  if (windowed) {
+    if (auto dir = input::defaultConfigDir(); !dir.empty()) bindings = input::loadOrCreateBindings(dir, engine.log());
+    else engine.log().print("input: no settings folder (set XDG_CONFIG_HOME or HOME); using the default key bindings");
+  }
+  input::Input& in = input::install(engine, std::make_shared<input::Input>(std::move(bindings)));
+  if (auto* window = engine.service<render::Window>(); window && windowed) {
+    in.setViewSize(Vec2(static_cast<float>(window->pixelWidth()), static_cast<float>(window->pixelHeight())));
+    auto link = std::make_shared<WindowInputLink>();
+    link->events = window->addEventListener([&in](const SDL_Event& e) { in.handleEvent(e); });
+    engine.setService<WindowInputLink>(std::move(link));
+    // SDL turns text input on with the video; it stays off until a field is focused (on a
+    // phone it is what brings the on-screen keyboard up).
+    SDL_StopTextInput();
+    in.enableGamepads(engine.log());
+  }
+  ui::install(engine);
+}
+
+}  // namespace bolt::app

@@ -1,0 +1,61 @@
+#include "platform/ui/gui.h"
+
+#include <cassert>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/ui/text.h"
+
+namespace bolt::ui {
+
+void GuiStyle::reflect() {
+  Registry::get()
+      .record<GuiStyle>("GuiStyle")
+      .field("fontSize", &GuiStyle::fontSize)
+      .field("color", &GuiStyle::color)
+      .field("alignment", &GuiStyle::alignment)
+      .field("wrap", &GuiStyle::wrap)
+      .field("bold", &GuiStyle::bold)
+      .field("background", &GuiStyle::background);
+}
+
+bool Gui::usable() {
+  if (d_) return true;
+  if (!warned_ && log_) log_->write("ui: immediate-mode drawing outside drawGui is ignored");
+  warned_ = true;
+  return false;
+}
+
+void Gui::label(Rect r, std::string_view text, const GuiStyle& style) {
+  if (!usable()) return;
+  if (style.background.w > 0) d_->fillRect(r, style.background);
+  render::TextStyle s;
+  s.size = static_cast<float>(style.fontSize > 0 ? style.fontSize : 14);
+  s.color = style.color;
+  s.wrap = style.wrap;
+  s.bold = style.bold;
+  if (!parseAlignment(style.alignment, s.align, s.valign)) {
+    s.align = render::HAlign::Left;
+    s.valign = render::VAlign::Top;
+  }
+  if (!text.empty()) d_->text(r, text, s);
+}
+
+void Gui::box(Rect r, Color colour) {
+  if (usable()) d_->fillRect(r, colour);
+}
+
+void Gui::drawTexture(Rect r, render::TextureHandle texture, Color tint) {
+  if (usable()) d_->image(r, texture, tint);
+}
+
+Gui& gui() {
+  Engine* engine = Engine::current();
+  assert(engine && "gui asked for with no live engine");
+  if (Gui* g = engine->service<Gui>()) return *g;
+  auto g = std::make_shared<Gui>();
+  g->log_ = &engine->log();
+  return engine->setService<Gui>(std::move(g));
+}
+
+}  // namespace bolt::ui

@@ -1,0 +1,75 @@
+// The mix holds while the window has no focus: focus events from a real window (under Xvfb)
+// reach the audio through the window's event pump.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/register_audio.h"
+#include "platform/audio/windowed_audio.h"
+#include "platform/core/engine.h"
+#include "platform/render/window.h"
+#include "tests/support/temp_dir.h"
+
+// Sanitizer builds only: Mesa's driver is unloaded before the leak check, and only the slow
+// unwinder keeps the frames that tests/lsan.supp matches its leak by.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace bolt::audio {
+namespace {
+
+void pushWindowEvent(const render::Window& window, Uint8 which) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(window.sdlWindow());
+  e.window.event = which;
+  SDL_PushEvent(&e);
+}
+
+TEST(WindowFocus, LosingFocusHoldsTheMixAndRegainingItLetsItGo) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under Xvfb (scripts/test starts one)";
+  test::TempDir dir;
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", (dir / "device.raw").c_str(), 1);
+  registerAudioTypes();
+  Engine engine;
+  engine.log().echo = false;
+  render::WindowDesc desc;
+  desc.width = 160;
+  desc.height = 120;
+  desc.vsync = false;
+  auto opened = render::Window::open(desc);
+  if (!opened) GTEST_SKIP() << "no window: " << opened.error();
+  std::shared_ptr<render::Window> window = std::move(*opened);
+  engine.setService<render::Window>(window);
+  engine.addSystem(window.get());
+
+  AudioSystem& audio = installWindowedAudio(engine, dir.path());
+  audio.clips().add("clip:long", AudioClip{.address = {}, .samples = std::vector<int16_t>(kSampleRate)});
+  auto* source = engine.create("Music")->add<AudioSource>();
+  source->clip = ClipRef{{"clip:long"}};
+  source->Play();
+  engine.frame(0.1f);
+
+  pushWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_LOST);
+  engine.frame(0.1f);  // the frame's input poll pumps the event to the listeners
+  EXPECT_FALSE(audio.focused());
+  ASSERT_TRUE(engine.log().lines().empty()) << "the disk driver opened: " << engine.log().lines().front();
+  EXPECT_EQ(Mix_Paused(-1), 1) << "the device holds the channel";
+  for (int i = 0; i < 20; ++i) engine.frame(0.1f);
+  EXPECT_TRUE(source->isPlaying()) << "2 s later the 1 s clip is still where it was";
+
+  pushWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  engine.frame(0.1f);
+  EXPECT_TRUE(audio.focused());
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  for (int i = 0; i < 9; ++i) engine.frame(0.1f);
+  EXPECT_FALSE(source->isPlaying()) << "it played its remaining time once focus came back";
+  engine.removeSystem(window.get());
+}
+
+}  // namespace
+}  // namespace bolt::audio

@@ -1,0 +1,146 @@
+// What the UI draws, read from the null renderer's record: widgets in hierarchy order with
+// their styles, immediate-mode labels inside drawGui only, and toasts over everything.
+#include <gtest/gtest.h>
+
+#include "platform/ui/gui.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toasts.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace bolt::test {
+namespace {
+
+using Kind = render::DrawCommand::Kind;
+
+/// Draws a prompt label the way a game component's drawGui does.
+struct Prompt : Component {
+  bool show = true;
+  ui::GuiStyle style;
+  void drawGui() override {
+    if (!show) return;
+    ui::Gui& gui = ui::gui();
+    gui.label({gui.screenWidth() / 2 - 50, gui.screenHeight() - 65, 100, 50}, "[E] Check", style);
+  }
+};
+
+class DrawTest : public UiFixture {};
+
+TEST_F(DrawTest, WidgetsDrawInHierarchyOrderInTheirCanvasUnitsAndStyles) {
+  renderer->recorder().setScreenSize({960, 540});  // half the reference: everything at half size
+  Object* hud = canvas("Hud");
+  Object* bar = box(hud, "Bar", {100, 100}, {400, 40});
+  auto* barImage = add<ui::Image>(bar, [](auto& i) {
+    i.color = Color(0, 1, 0, 1);
+    i.fillMethod = "horizontal";
+    i.fillAmount = 0.25f;
+  });
+  auto* label = add<ui::Text>(box(bar, "Label", {0, 0}, {400, 40}), [](auto& t) {
+    t.text = "Health";
+    t.fontSize = 30;
+    t.alignment = "center";
+    t.bold = true;
+  });
+  Object* hidden = box(hud, "Hidden", {0, 0}, {10, 10});
+  add<ui::Image>(hidden);
+  hidden->setActive(false);
+  frame();
+
+  ASSERT_EQ(drawn().size(), 2u);
+  const auto& image = drawn()[0];
+  EXPECT_EQ(image.kind, Kind::Image);
+  EXPECT_EQ(image.rect, (render::Rect{50, 50, 200, 20}));
+  EXPECT_EQ(image.color, Color(0, 1, 0, 1));
+  EXPECT_EQ(image.fill.method, render::FillMethod::Horizontal);
+  EXPECT_FLOAT_EQ(image.fill.amount, 0.25f);
+  const auto& text = drawn()[1];
+  EXPECT_EQ(text.kind, Kind::Text);
+  EXPECT_EQ(text.text, "Health");
+  EXPECT_FLOAT_EQ(text.style.size, 15);
+  EXPECT_EQ(text.style.align, render::HAlign::Center);
+  EXPECT_EQ(text.style.valign, render::VAlign::Middle);
+  EXPECT_TRUE(text.style.bold);
+
+  barImage->fillAmount = 0;  // an empty bar draws nothing at all
+  label->alignment = "middle";  // not a name we know: logged once, drawn top left
+  frame();
+  frame();
+  ASSERT_EQ(drawn().size(), 1u);
+  EXPECT_EQ(drawn()[0].style.align, render::HAlign::Left);
+  EXPECT_EQ(std::count(engine.log().lines().begin(), engine.log().lines().end(),
+                       "ui: /Hud/Bar/Label: unknown text alignment 'middle'"),
+            1);
+}
+
+TEST_F(DrawTest, APictureIsUploadedOnceAndFreedWithItsImage) {
+  Object* hud = canvas("Hud");
+  Object* icon = box(hud, "Icon", {0, 0}, {64, 32});
+  auto* image = add<ui::Image>(icon, [](auto& i) { i.preserveAspect = true; });
+  const std::vector<uint8_t> pixels(16 * 16 * 4, 200);
+  image->setPicture({pixels, 16, 16, render::PixelFormat::RGBA8});
+  frame();
+  frame();
+  EXPECT_EQ(renderer->recorder().liveTextures(), 1u);
+  ASSERT_EQ(drawn().size(), 1u);
+  EXPECT_TRUE(drawn()[0].texture.valid());
+  EXPECT_EQ(drawn()[0].rect, (render::Rect{16, 0, 32, 32})) << "a square picture fitted into a wide rectangle";
+  image->setPicture({std::span<const uint8_t>(pixels).first(10), 16, 16, render::PixelFormat::RGBA8});  // too short
+  EXPECT_FALSE(image->hasPicture());
+  EXPECT_EQ(renderer->recorder().liveTextures(), 0u);
+  image->setPicture({pixels, 16, 16, render::PixelFormat::RGBA8});
+  frame();
+  icon->destroy();
+  frame();
+  EXPECT_EQ(renderer->recorder().liveTextures(), 0u);
+}
+
+TEST_F(DrawTest, ImmediateLabelsDrawInScreenPixelsAfterTheCanvasesAndOnlyInsideDrawGui) {
+  Object* hud = canvas("Hud");
+  add<ui::Image>(box(hud, "Backdrop", {0, 0}, {1920, 1080}));
+  auto* prompt = add<Prompt>(engine.create("Player"), [](Prompt& p) {
+    p.style.fontSize = 20;
+    p.style.background = Color(0, 0, 0, 0.5f);
+  });
+  frame();
+  ASSERT_EQ(drawn().size(), 3u);
+  EXPECT_EQ(drawn()[0].kind, Kind::Image) << "the canvas first";
+  EXPECT_EQ(drawn()[1].kind, Kind::Rect) << "the label's background";
+  EXPECT_EQ(drawn()[2].text, "[E] Check");
+  EXPECT_EQ(drawn()[2].rect, (render::Rect{910, 1015, 100, 50}));
+  EXPECT_FLOAT_EQ(drawn()[2].style.size, 20);
+  prompt->show = false;
+  frame();
+  EXPECT_EQ(drawn().size(), 1u);
+
+  ui::gui().label({0, 0, 10, 10}, "outside a pass");
+  EXPECT_FALSE(ui::gui().drawing());
+  EXPECT_EQ(std::count(engine.log().lines().begin(), engine.log().lines().end(),
+                       "ui: immediate-mode drawing outside drawGui is ignored"),
+            1);
+}
+
+TEST_F(DrawTest, AToastDrawsOverEverythingForItsTimeAndFades) {
+  ui::Toasts& toasts = ui::installToasts(engine);
+  Object* top = canvas("Top", 1000);
+  add<ui::Image>(box(top, "Cover", {0, 0}, {1920, 1080}));
+  toasts.show("Your Coins are Double");
+  toasts.show("Now You Have New Life", true);
+  auto toastText = [&]() -> std::string {
+    const auto& c = drawn();
+    return !c.empty() && c.back().kind == Kind::Text ? c.back().text : "";
+  };
+  frame();
+  EXPECT_EQ(toastText(), "Your Coins are Double");
+  const float early = drawn().back().style.color.w;
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_LT(early, drawn().back().style.color.w) << "fades in";
+  EXPECT_FLOAT_EQ(drawn().back().style.color.w, 1);
+  for (int i = 0; i < 120; ++i) frame();  // past the short toast's 2 s
+  EXPECT_EQ(toastText(), "Now You Have New Life");
+  for (int i = 0; i < 210; ++i) frame();  // and the long one's 3.5 s
+  EXPECT_EQ(toastText(), "");
+  EXPECT_EQ(drawn().size(), 1u) << "only the cover is left";
+}
+
+}  // namespace
+}  // namespace bolt::test

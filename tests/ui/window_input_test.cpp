@@ -1,0 +1,86 @@
+// A windowed run's wiring: SDL events pumped by the real window reach the input layer and the
+// UI, and the key bindings come from (and are written to) the player's settings folder.
+// Skipped without a display.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "app/input_and_ui.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "tests/support/temp_dir.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace bolt::test {
+namespace {
+
+TEST(WindowInput, EventsFromTheWindowPressButtonsAndKeys) {
+  registerUiForTests();
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under Xvfb (scripts/test starts one)";
+  keepGlLoaded();
+  TempDir config;
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  Engine engine;
+  engine.log().echo = false;
+  render::WindowDesc desc;
+  desc.width = 640;
+  desc.height = 360;
+  desc.vsync = false;
+  auto w = render::Window::open(desc);
+  if (!w) GTEST_SKIP() << "no window: " << w.error();
+  std::shared_ptr<render::Window> window = std::move(*w);
+  auto r = render::GlRenderer::create(window);
+  ASSERT_TRUE(r) << r.error();
+  engine.setService<render::Window>(window);
+  engine.addSystem(window.get());
+  render::install(engine, *r);
+  app::installInputAndUi(engine, true);
+  EXPECT_TRUE(std::filesystem::exists(config / "boltcity/input.json")) << "the defaults are written for the player to edit";
+
+  // A button filling the left half of the window (the canvas scales 1920 x 1080 to 640 x 360).
+  Object* hud = engine.create("Hud");
+  hud->add<ui::Canvas>();
+  Object* left = engine.create("Left", hud);
+  auto* rt = left->add<ui::RectTransform>();
+  rt->anchorMin = Vec2(0);
+  rt->anchorMax = Vec2(0.5f, 1);
+  rt->sizeDelta = Vec2(0);
+  left->add<ui::Image>();
+  auto* button = left->add<ui::Button>();
+  engine.frame(1.0f / 60);
+
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 100;
+  down.button.y = 200;
+  push(down);
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  push(up);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_m;
+  push(key);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(button->clicks, 1);
+  auto* in = engine.service<input::Input>();
+  EXPECT_TRUE(in->keyDown("m"));
+  EXPECT_TRUE(in->buttonDown("Fire1")) << "the left mouse button is a Fire1 too";
+
+  down.button.x = up.button.x = 500;  // the right half: nothing there
+  push(down);
+  push(up);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(button->clicks, 1);
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace bolt::test
