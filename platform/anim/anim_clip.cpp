@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/core/object.h"
+#include "platform/data/file_reader.h"
 #include "platform/data/scene_builder.h"
 
 namespace bolt::anim {
@@ -36,40 +37,10 @@ constexpr std::array<std::pair<std::string_view, PoseKind>, 9> kPoses{{{"idle", 
                                                                         {"jump", PoseKind::Jump},
                                                                         {"pickup", PoseKind::PickUp}}};
 
-std::string describe(const Json& j) {
-  if (j.is_object()) return "an object";
-  if (j.is_array()) return "a list";
-  if (j.is_string()) return "a string";
-  if (j.is_number()) return "a number";
-  if (j.is_boolean()) return "a boolean";
-  return "null";
-}
-
 /// Reads one clip file, naming it in every message.
-class Reader {
+class Reader : public data::FileReader {
  public:
-  explicit Reader(std::string_view file) : file_(file) {}
-
-  Error at(const std::string& ptr, std::string_view what) const {
-    return fail(ptr.empty() ? fmt::format("{}: {}", file_, what) : fmt::format("{}: {}: {}", file_, ptr, what));
-  }
-
-  Result<void> keys(const Json& j, const std::string& ptr, std::span<const std::string_view> allowed,
-                    std::string_view what) const {
-    if (!j.is_object()) return at(ptr, fmt::format("expected {} (a JSON object), got {}", what, describe(j)));
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-        return at(ptr + "/" + data::escapePointer(it.key()),
-                  fmt::format("unknown key \"{}\" in {} (it may have: {})", it.key(), what, fmt::join(allowed, ", ")));
-    return {};
-  }
-
-  Result<float> number(const Json& j, const std::string& ptr, float lo, float hi) const {
-    if (!j.is_number()) return at(ptr, fmt::format("expected a number, got {}", describe(j)));
-    const double v = j.get<double>();
-    if (!(v >= lo && v <= hi)) return at(ptr, fmt::format("{} is out of range ({} to {})", v, lo, hi));
-    return static_cast<float>(v);
-  }
+  using FileReader::FileReader;
 
   /// `[x, y, z]`, or one number for all three when `uniform` allows it.
   Result<Vec3> vec3(const Json& j, const std::string& ptr, bool uniform) const {
@@ -93,7 +64,7 @@ class Reader {
   template <class Key, class Read>
   Result<std::vector<Key>> curve(const Json& j, const std::string& ptr, Read read) const {
     if (!j.is_array() || j.empty())
-      return at(ptr, fmt::format("expected a list of [time, value] keys, got {}", describe(j)));
+      return at(ptr, fmt::format("expected a list of [time, value] keys, got {}", data::describeValue(j)));
     std::vector<Key> keys;
     for (size_t i = 0; i < j.size(); ++i) {
       const std::string kp = fmt::format("{}/{}", ptr, i);
@@ -153,7 +124,7 @@ class Reader {
       else if (a.is_number_integer() && a.get<int64_t>() == static_cast<int>(a.get<int64_t>())) e.arg = a.get<int>();
       else if (a.is_number()) e.arg = a.get<float>();
       else if (a.is_string()) e.arg = a.get<std::string>();
-      else return at(ptr + "/arg", fmt::format("an event argument is a number, a string or true/false, got {}", describe(a)));
+      else return at(ptr + "/arg", fmt::format("an event argument is a number, a string or true/false, got {}", data::describeValue(a)));
     }
     return e;
   }
@@ -188,7 +159,7 @@ class Reader {
     if (j.contains("tracks")) {
       const Json& tracks = j["tracks"];
       if (!tracks.is_object() || tracks.empty())
-        return at("/tracks", fmt::format("expected an object of part name -> curves, got {}", describe(tracks)));
+        return at("/tracks", fmt::format("expected an object of part name -> curves, got {}", data::describeValue(tracks)));
       for (auto it = tracks.begin(); it != tracks.end(); ++it) {
         auto t = track(it.key(), it.value(), "/tracks/" + data::escapePointer(it.key()));
         if (!t) return Error{t.error()};
@@ -210,7 +181,7 @@ class Reader {
     }
     if (j.contains("events")) {
       const Json& events = j["events"];
-      if (!events.is_array()) return at("/events", fmt::format("expected a list of events, got {}", describe(events)));
+      if (!events.is_array()) return at("/events", fmt::format("expected a list of events, got {}", data::describeValue(events)));
       for (size_t i = 0; i < events.size(); ++i) {
         auto e = event(events[i], fmt::format("/events/{}", i), c.length);
         if (!e) return Error{e.error()};
@@ -222,7 +193,6 @@ class Reader {
   }
 
  private:
-  std::string_view file_;
 };
 
 template <class Key, class Mix>

@@ -10,6 +10,8 @@
 #include <span>
 #include <tuple>
 
+#include "platform/data/file_reader.h"
+
 namespace bolt::audio {
 
 namespace {
@@ -26,30 +28,9 @@ constexpr std::array<std::string_view, 10> kLayerKeys{"wave",  "frequency", "not
 constexpr std::array<std::string_view, 4> kEnvelopeKeys{"attack", "decay", "sustain", "release"};
 
 /// Reads one definition file, remembering its name for every message.
-class Reader {
+class Reader : public data::FileReader {
  public:
-  explicit Reader(std::string_view file) : file_(file) {}
-
-  Error at(const std::string& ptr, std::string_view what) const {
-    return fail(ptr.empty() ? fmt::format("{}: {}", file_, what) : fmt::format("{}: {}: {}", file_, ptr, what));
-  }
-
-  Result<void> keys(const Json& j, const std::string& ptr, std::span<const std::string_view> allowed,
-                    std::string_view what) const {
-    if (!j.is_object()) return at(ptr, fmt::format("expected {} (a JSON object), got {}", what, describe(j)));
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-        return at(ptr + "/" + data::escapePointer(it.key()),
-                  fmt::format("unknown key \"{}\" in {} (it may have: {})", it.key(), what, fmt::join(allowed, ", ")));
-    return {};
-  }
-
-  Result<float> number(const Json& j, const std::string& ptr, float lo, float hi) const {
-    if (!j.is_number()) return at(ptr, fmt::format("expected a number, got {}", describe(j)));
-    const double v = j.get<double>();
-    if (!(v >= lo && v <= hi)) return at(ptr, fmt::format("{} is out of range ({} to {})", v, lo, hi));
-    return static_cast<float>(v);
-  }
+  using FileReader::FileReader;
 
   /// A frequency: Hz as a number, or a note name.
   Result<float> pitch(const Json& j, const std::string& ptr) const {
@@ -58,7 +39,7 @@ class Reader {
       if (!f) return at(ptr, f.error());
       return *f;
     }
-    if (!j.is_number()) return at(ptr, fmt::format("expected a frequency in Hz or a note name, got {}", describe(j)));
+    if (!j.is_number()) return at(ptr, fmt::format("expected a frequency in Hz or a note name, got {}", data::describeValue(j)));
     return number(j, ptr, kMinHz, kMaxHz);
   }
 
@@ -99,7 +80,7 @@ class Reader {
     const bool noise = layer.wave == Wave::Noise;
     if (!j.is_string())
       return at(ptr, fmt::format("expected a string of notes such as \"{}\", got {}", noise ? "x - x:2" : "C5 E5:2 -",
-                                 describe(j)));
+                                 data::describeValue(j)));
     std::vector<Note> out;
     const std::string& text = j.get_ref<const std::string&>();
     float t = 0;
@@ -224,14 +205,14 @@ class Reader {
       def.length = *v;
     }
     if (j.contains("wrap")) {
-      if (!j["wrap"].is_boolean()) return at("/wrap", fmt::format("expected true or false, got {}", describe(j["wrap"])));
+      if (!j["wrap"].is_boolean()) return at("/wrap", fmt::format("expected true or false, got {}", data::describeValue(j["wrap"])));
       def.wrap = j["wrap"].get<bool>();
       if (def.wrap && def.length == 0) return at("/wrap", "wrapping needs a \"length\" to wrap round");
     }
     if (!j.contains("layers")) return at("", "a sound needs \"layers\": a list of tones and noises");
     const Json& layers = j["layers"];
     if (!layers.is_array() || layers.empty())
-      return at("/layers", fmt::format("expected a non-empty list of layers, got {}", describe(layers)));
+      return at("/layers", fmt::format("expected a non-empty list of layers, got {}", data::describeValue(layers)));
     for (size_t i = 0; i < layers.size(); ++i) {
       auto l = layer(layers[i], fmt::format("/layers/{}", i));
       if (!l) return Error{l.error()};
@@ -240,17 +221,6 @@ class Reader {
     return def;
   }
 
- private:
-  static std::string describe(const Json& j) {
-    if (j.is_object()) return "an object";
-    if (j.is_array()) return "a list";
-    if (j.is_string()) return "a string";
-    if (j.is_number()) return "a number";
-    if (j.is_boolean()) return "a boolean";
-    return "null";
-  }
-
-  std::string_view file_;
 };
 
 }  // namespace
