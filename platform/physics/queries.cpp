@@ -24,31 +24,22 @@ bool accepts(const PhysicsWorld::State& s, const btCollisionObject* co, uint32_t
   return !(c.trigger && triggers == QueryTriggers::Ignore);
 }
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+// A Bullet ray callback that only sees the colliders a query's mask and trigger choice accept.
+template <class Base>
+struct FilteredRay : Base {
   const PhysicsWorld::State& s;
   uint32_t mask;
   QueryTriggers triggers;
-  ClosestRay(const PhysicsWorld::State& state, const btVector3& from, const btVector3& to, uint32_t m, QueryTriggers t)
-      : ClosestRayResultCallback(from, to), s(state), mask(m), triggers(t) {
-    m_flags |= kPreciseRays;
+  FilteredRay(const PhysicsWorld::State& state, const btVector3& from, const btVector3& to, uint32_t m, QueryTriggers t)
+      : Base(from, to), s(state), mask(m), triggers(t) {
+    this->m_flags |= kPreciseRays;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return accepts(s, static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
   }
 };
-
-struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
-  const PhysicsWorld::State& s;
-  uint32_t mask;
-  QueryTriggers triggers;
-  AllRays(const PhysicsWorld::State& state, const btVector3& from, const btVector3& to, uint32_t m, QueryTriggers t)
-      : AllHitsRayResultCallback(from, to), s(state), mask(m), triggers(t) {
-    m_flags |= kPreciseRays;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return accepts(s, static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-  }
-};
+using ClosestRay = FilteredRay<btCollisionWorld::ClosestRayResultCallback>;
+using AllRays = FilteredRay<btCollisionWorld::AllHitsRayResultCallback>;
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
   const PhysicsWorld::State& s;
