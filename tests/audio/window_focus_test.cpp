@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/window.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_window.h"
 
 // Sanitizer builds only: Mesa's driver is unloaded before the leak check, and only the slow
 // unwinder keeps the frames that tests/lsan.supp matches its leak by.
@@ -29,23 +30,16 @@ void pushWindowEvent(const render::Window& window, Uint8 which) {
 }
 
 TEST(WindowFocus, LosingFocusHoldsTheMixAndRegainingItLetsItGo) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under Xvfb (scripts/test starts one)";
+  auto opened = test::openTestWindow(160, 120);
+  if (!opened) GTEST_SKIP() << opened.error();
+  std::shared_ptr<render::Window> window = *opened;
   test::TempDir dir;
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", (dir / "device.raw").c_str(), 1);
   registerAudioTypes();
   Engine engine;
   engine.log().echo = false;
-  render::WindowDesc desc;
-  desc.width = 160;
-  desc.height = 120;
-  desc.vsync = false;
-  auto opened = render::Window::open(desc);
-  if (!opened) GTEST_SKIP() << "no window: " << opened.error();
-  std::shared_ptr<render::Window> window = std::move(*opened);
-  engine.setService<render::Window>(window);
-  engine.addSystem(window.get());
+  test::attachWindow(engine, window);
 
   AudioSystem& audio = installWindowedAudio(engine, dir.path());
   audio.clips().add("clip:long", AudioClip{.address = {}, .samples = std::vector<int16_t>(kSampleRate)});

@@ -2,14 +2,13 @@
 // A real window with the GL renderer, for the tests that look at pixels (run under Xvfb).
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <memory>
 
 #include "platform/render/gl_renderer.h"
 #include "platform/render/window.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/test_window.h"
 
 namespace bolt::test {
 
@@ -17,23 +16,12 @@ namespace bolt::test {
 class WindowFixture : public RenderFixture {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under Xvfb (scripts/test starts one)";
-    pinGlDriver();
-    render::WindowDesc desc;
-    desc.title = "Bolt City test";
-    desc.width = kWidth;
-    desc.height = kHeight;
-    desc.vsync = false;
-    auto w = render::Window::open(desc);
-    if (!w) GTEST_SKIP() << "no window: " << w.error();
-    window = std::move(*w);
-    auto r = render::GlRenderer::create(window);
+    auto w = openTestWindow(kWidth, kHeight);
+    if (!w) GTEST_SKIP() << w.error();
+    window = *w;
+    auto r = installGlRenderer(engine, window);
     ASSERT_TRUE(r) << r.error();
     renderer = *r;
-    engine.setService<render::Window>(window);
-    engine.addSystem(window.get());
-    render::install(engine, renderer);
   }
 
   /// Loads a scene of the game's own content folder.
@@ -46,14 +34,6 @@ class WindowFixture : public RenderFixture {
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame(1.0f / 60.0f);
-  }
-
-  // Mesa's libraries are unloaded when SDL closes the display, and what they keep for the life
-  // of the process then shows in sanitizer runs as leaks from an unnamed module. Kept loaded,
-  // what they keep stays reachable (see lsan_suppressions.cpp).
-  static void pinGlDriver() {
-    for (const char* lib : {"libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-      dlopen(lib, RTLD_NOW | RTLD_NODELETE);
   }
 
   static constexpr int kWidth = 640;

@@ -7,6 +7,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/image.h"
+#include "tests/support/test_window.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace bolt::test {
@@ -20,21 +21,12 @@ class ImageFillGl : public ::testing::Test {
   void SetUp() override {
     registerUiForTests();
     engine.log().echo = false;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under Xvfb (scripts/test starts one)";
-    keepGlLoaded();
-    render::WindowDesc desc;
-    desc.width = kWidth;
-    desc.height = kHeight;
-    desc.vsync = false;
-    auto w = render::Window::open(desc);
-    if (!w) GTEST_SKIP() << "no window: " << w.error();
-    window = std::move(*w);
-    auto r = render::GlRenderer::create(window);
+    auto w = openTestWindow(kWidth, kHeight);
+    if (!w) GTEST_SKIP() << w.error();
+    window = *w;
+    auto r = installGlRenderer(engine, window);
     ASSERT_TRUE(r) << r.error();
     renderer = *r;
-    engine.addSystem(window.get());
-    render::install(engine, renderer);
     ui::install(engine);
 
     Object* root = engine.create("Canvas");

@@ -19,14 +19,6 @@
 
 namespace bolt::test {
 
-/// Loads SDL's GL library for the rest of the test process. Unloaded when a window closes,
-/// Mesa's driver would leave what its globals still point to for the sanitizer build's leak
-/// check to report as leaks; loaded once more, it stays.
-inline void keepGlLoaded() {
-  static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-  (void)kept;
-}
-
 inline bool registerUiForTests() {
   ui::registerUiTypes();
   input::registerTouchTypes();

@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_window.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace bolt::test {
@@ -20,25 +21,15 @@ namespace {
 
 TEST(WindowInput, EventsFromTheWindowPressButtonsAndKeys) {
   registerUiForTests();
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under Xvfb (scripts/test starts one)";
-  keepGlLoaded();
+  auto w = openTestWindow(640, 360);
+  if (!w) GTEST_SKIP() << w.error();
+  std::shared_ptr<render::Window> window = *w;
   TempDir config;
   setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
   Engine engine;
   engine.log().echo = false;
-  render::WindowDesc desc;
-  desc.width = 640;
-  desc.height = 360;
-  desc.vsync = false;
-  auto w = render::Window::open(desc);
-  if (!w) GTEST_SKIP() << "no window: " << w.error();
-  std::shared_ptr<render::Window> window = std::move(*w);
-  auto r = render::GlRenderer::create(window);
+  auto r = installGlRenderer(engine, window);
   ASSERT_TRUE(r) << r.error();
-  engine.setService<render::Window>(window);
-  engine.addSystem(window.get());
-  render::install(engine, *r);
   app::installInputAndUi(engine, true);
   EXPECT_TRUE(std::filesystem::exists(config / "boltcity/input.json")) << "the defaults are written for the player to edit";
 
