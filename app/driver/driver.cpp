@@ -9,6 +9,7 @@
 #include "app/driver/args.h"
 #include "app/driver/commands.h"
 #include "app/driver/json_match.h"
+#include "platform/core/json_depth.h"
 
 namespace bolt::app {
 
@@ -26,27 +27,8 @@ std::string_view trimmed(std::string_view s) {
 // error (the JSON writer recurses) must not exhaust the stack.
 constexpr int kMaxNesting = 64;
 
-bool nestedTooDeep(std::string_view line) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char ch : line) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') inString = false;
-    } else if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      if (++depth > kMaxNesting) return true;
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 Json parseCommand(std::string_view line, std::string& error) {
-  if (nestedTooDeep(line)) {
+  if (firstTooDeep(line, kMaxNesting) != std::string_view::npos) {
     error = fmt::format("malformed JSON: nested deeper than {} levels", kMaxNesting);
     return nullptr;
   }

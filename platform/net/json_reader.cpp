@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_depth.h"
+
 namespace bolt::net {
 
 namespace {
@@ -86,25 +88,13 @@ class DepthLimitedBuilder : public nlohmann::json_sax<Json> {
 };
 
 /// Line and column (both from 1) of the bracket that opens one level too many.
-std::string tooDeepAt(std::string_view text) {
-  int depth = 0, line = 1, column = 0;
-  bool inString = false, escaped = false;
-  for (char ch : text) {
+std::string tooDeepAt(std::string_view text, size_t offset) {
+  int line = 1, column = 0;
+  for (char ch : text.substr(0, offset + 1)) {
     ++column;
     if (ch == '\n') {
       ++line;
       column = 0;
-    }
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') inString = false;
-    } else if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      if (++depth > kMaxJsonDepth) break;
-    } else if (ch == ']' || ch == '}') {
-      --depth;
     }
   }
   return fmt::format("at line {}, column {}: nested deeper than {} levels", line, column, kMaxJsonDepth);
@@ -201,7 +191,7 @@ Result<JsonValue> parseJson(std::string_view text) {
   try {
     DepthLimitedBuilder builder;
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
-      if (builder.tooDeep) return fail(tooDeepAt(text));
+      if (builder.tooDeep) return fail(tooDeepAt(text, firstTooDeep(text, kMaxJsonDepth)));
       return fail(builder.error.empty() ? std::string("malformed JSON") : builder.error);
     }
     auto document = std::make_shared<const Json>(std::move(builder.root));
