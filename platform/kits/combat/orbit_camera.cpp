@@ -1,0 +1,105 @@
+#include "platform/kits/combat/orbit_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/input/input.h"
+#include "platform/kits/combat/global_conditions.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
+
+namespace bolt::kits::combat {
+
+void OrbitCamera::start() {
+  const Vec3 e = object().eulerAngles();
+  yaw_ = e.y;
+  current_ = distance;
+}
+
+Object* OrbitCamera::findTarget() {
+  if (Object* t = target.get()) return t;
+  // A dead hero stays untargeted until the level revives it; the level then re-tags nothing,
+  // so the camera simply finds the "Player" again once the flag clears.
+  if (heroDead && heroDead()) return nullptr;
+  Object* hero = engine().findWithTag("Player");
+  target = hero ? hero->ref() : ObjectRef{};
+  return hero;
+}
+
+void OrbitCamera::setAngles(float yaw, float pitch) {
+  yaw_ = yaw;
+  pitch_ = std::clamp(pitch, yMinLimit, yMaxLimit);
+}
+
+void OrbitCamera::shake(float strength, float duration) {
+  if (strength <= 0 || duration <= 0 || strength < shakeStrength()) return;
+  shakeStrength_ = strength;
+  shakeDuration_ = shakeLeft_ = duration;
+}
+
+float OrbitCamera::shakeStrength() const {
+  return shakeLeft_ > 0 && shakeDuration_ > 0 ? shakeStrength_ * shakeLeft_ / shakeDuration_ : 0.0f;
+}
+
+void OrbitCamera::lateUpdate() {
+  const float dt = engine().time().deltaTime();
+  const float strength = shakeStrength();
+  shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+  Object* t = findTarget();
+  if (!t || GlobalConditions::freezeCam || GlobalConditions::freezeAll) return;
+
+  if (input::Input* in = engine().service<input::Input>(); in && (orbitKey.empty() || in->key(orbitKey))) {
+    yaw_ += in->axis(horizontalAxis) * xSpeed;
+    pitch_ = std::clamp(pitch_ - in->axis(verticalAxis) * ySpeed, yMinLimit, yMaxLimit);
+    distance = std::clamp(distance - in->wheelDelta() * zoomSpeed, minDistance, maxDistance);
+  }
+  const Quat rot = eulerDegrees(Vec3(pitch_, yaw_, 0));
+  const Vec3 pivot = t->position() + Vec3(0, targetHeight, 0);
+  const Vec3 back = rot * Vec3(0, 0, -1);
+  current_ = distance;
+  if (collide)
+    if (physics::PhysicsWorld* world = physics::worldOf(engine())) {
+      // The ray starts inside the hero; its own colliders are no wall.
+      for (const physics::RaycastHit& h : world->raycastAll(pivot, back, distance, static_cast<uint32_t>(collisionMask),
+                                                            physics::QueryTriggers::Ignore)) {
+        Object& o = h.collider->object();
+        if (&o == t || o.isChildOf(*t)) continue;
+        current_ = std::max(0.1f, h.distance - collisionOffset);
+        break;
+      }
+    }
+  Vec3 pos = pivot + back * current_;
+  if (strength > 0) {
+    // A fixed wobble (no random draws) so a shake never shifts the game's rolls.
+    const auto time = static_cast<float>(engine().time().time);
+    pos += (rot * Vec3(std::sin(time * 47.0f), std::sin(time * 61.0f + 1.3f), 0)) * strength;
+  }
+  object().setPositionAndRotation(pos, rot);
+}
+
+void OrbitCamera::reflect() {
+  Registry::get()
+      .type<OrbitCamera>("OrbitCamera")
+      .field("target", &OrbitCamera::target)
+      .field("targetHeight", &OrbitCamera::targetHeight)
+      .field("distance", &OrbitCamera::distance)
+      .field("minDistance", &OrbitCamera::minDistance)
+      .field("maxDistance", &OrbitCamera::maxDistance)
+      .field("xSpeed", &OrbitCamera::xSpeed)
+      .field("ySpeed", &OrbitCamera::ySpeed)
+      .field("yMinLimit", &OrbitCamera::yMinLimit)
+      .field("yMaxLimit", &OrbitCamera::yMaxLimit)
+      .field("zoomSpeed", &OrbitCamera::zoomSpeed)
+      .field("horizontalAxis", &OrbitCamera::horizontalAxis)
+      .field("verticalAxis", &OrbitCamera::verticalAxis)
+      .field("orbitKey", &OrbitCamera::orbitKey)
+      .field("collide", &OrbitCamera::collide)
+      .field("collisionOffset", &OrbitCamera::collisionOffset)
+      .field("collisionMask", &OrbitCamera::collisionMask)
+      .op("shake", &OrbitCamera::shake)
+      .op("shakeStrength", &OrbitCamera::shakeStrength);
+}
+
+}  // namespace bolt::kits::combat
