@@ -70,6 +70,16 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
                             ->type_name("FILE");
   cli.add_option("--after", o.after, "seconds the scene runs before --screenshot")->capture_default_str()->type_name("S");
   screenshotOpt->excludes(drive)->excludes(scriptOpt);
+  int level = 0, hero = 0;
+  auto* levelOpt = cli.add_option("--level", level, "stores this level (1-40) as the one to play before the first scene loads")->type_name("N");
+  auto* heroOpt = cli.add_option("--hero", hero, "stores this hero (0-2) as the one to play before the first scene loads")->type_name("N");
+  auto* autoplayOpt = cli.add_flag("--autoplay", o.autoplay,
+                                   "the autopilot plays the stored level with the stored hero (scene Main_Scene unless --scene); "
+                                   "prints one result line, exits 0 when the level was completed, 1 otherwise");
+  cli.add_option("--autoplay-limit", o.autoplayLimit, "game seconds after which the autopilot gives up")
+      ->capture_default_str()
+      ->type_name("S");
+  autoplayOpt->excludes(drive)->excludes(scriptOpt)->excludes(screenshotOpt);
 
   try {
     cli.parse(argc, argv);
@@ -105,6 +115,15 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
     if (screenshot.empty()) return usage("--screenshot needs a file name");
     o.screenshot = screenshot;
   }
+  if (*levelOpt) {
+    if (level < 1 || level > 40) return usage("--level must be from 1 to 40, got " + std::to_string(level));
+    o.level = level;
+  }
+  if (*heroOpt) {
+    if (hero < 0 || hero > 2) return usage("--hero must be from 0 to 2, got " + std::to_string(hero));
+    o.hero = hero;
+  }
+  if (!(o.autoplayLimit > 0.0 && o.autoplayLimit <= 86400.0)) return usage("--autoplay-limit must be above 0 and at most 86400 seconds");
   if (*scriptOpt) o.script = script;
   if (*sceneOpt) o.scene = scene;
   if (*seedOpt) o.seed = seed;

@@ -34,6 +34,13 @@ struct Options {
   /// Runs the scene for `after` seconds in the window, writes what it shows here as a PNG, exits.
   std::optional<std::filesystem::path> screenshot;
   double after = 2.0;
+  /// Stored as "CurrentLevel" (1-40) and "CurrentItemInPlay" (0-2) before the first scene loads.
+  std::optional<int> level;
+  std::optional<int> hero;
+  /// The autopilot plays the stored level (the start scene is "Main_Scene" unless --scene).
+  bool autoplay = false;
+  /// Game seconds after which an autoplay run gives up as failed.
+  double autoplayLimit = 900.0;
 };
 
 /// What parsing asks the caller to do: run with the options, or exit with a code after the

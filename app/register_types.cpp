@@ -3,6 +3,7 @@
 #include "app/samples/register_samples.h"
 #include "combat/register_combat.h"
 #include "flow/register_flow.h"
+#include "shop/register_shop.h"
 #include "platform/anim/register_anim.h"
 #include "platform/audio/register_audio.h"
 #include "platform/input/touch_kit.h"
@@ -11,6 +12,10 @@
 #include "platform/physics/register_physics.h"
 #include "platform/render/register_render.h"
 #include "platform/ui/register_ui.h"
+#include "platform/kits/minimap/register_minimap.h"
+#include "platform/kits/vehicle/register_vehicle_kit.h"
+#include "platform/kits/camerapath/register_camerapath.h"
+#include "world/register_world.h"
 
 namespace bolt::app {
 
@@ -25,8 +30,13 @@ void registerAllTypes() {
   audio::registerAudioTypes();
   anim::registerAnimTypes();
   kits::combat::registerCombatKitTypes();
+  shop::registerShopTypes();
   flow::registerFlowTypes();
   combat::registerCombatTypes();
+  kits::minimap::registerMiniMapTypes();
+  kits::vehicle::registerVehicleKitTypes();
+  kits::camerapath::registerCameraPathTypes();
+  world::registerWorldTypes();
 }
 
 }  // namespace bolt::app

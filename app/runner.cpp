@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/autopilot.h"
 #include "app/debug_view.h"
 #include "app/driver/driver.h"
 #include "app/input_and_ui.h"
@@ -37,6 +38,18 @@ int startupFailure(const std::string& message) {
   return 2;
 }
 
+int runAutoplayHeadless(Engine& engine, const Options& options, Autopilot& pilot) {
+  // The pilot ends the run itself (result, game-time limit, or its real-time grace).
+  while (!pilot.finished()) engine.frame(options.frameDt);
+  return pilot.exitCode();
+}
+
+int runAutoplayWindowed(Engine& engine, const Options& options, Autopilot& pilot) {
+  if (int code = runWindowLoop(engine, options); code != 0) return code;
+  pilot.abandon();  // the player closed the window before the result
+  return pilot.exitCode();
+}
+
 }  // namespace
 
 int run(const Options& options) {
@@ -61,6 +74,8 @@ int run(const Options& options) {
     engine.log().print("progress store: {}; this run's progress is kept in memory and will not be saved", store.error());
     store::installMemoryProgressStore(engine, flow::firstStartSeeds());
   }
+  if (options.level) flow::keys::CurrentLevel.set(*options.level);
+  if (options.hero) flow::keys::CurrentItemInPlay.set(*options.hero);
   net::installNetworkStatus(engine, options.network);
   net::installWebClient(engine);
   // A run without a window must never start a browser: it records what the game opens.
@@ -82,9 +97,19 @@ int run(const Options& options) {
   else audio::AudioSystem::install(engine, options.contentDir, nullptr);
   anim::ClipLibrary::install(engine, options.contentDir);
 
+  Autopilot* pilot = nullptr;
+  if (options.autoplay) {
+    AutopilotSettings settings;
+    settings.gameTimeLimit = options.autoplayLimit;
+    settings.out = &std::cout;
+    pilot = &Autopilot::install(engine, settings);
+  }
+
   std::string start;
   if (options.scene) {
     start = *options.scene;
+  } else if (options.autoplay) {
+    start = "Main_Scene";
   } else if (!engine.scenes().buildList().empty()) {
     start = engine.scenes().buildList().front();
   } else {
@@ -99,6 +124,10 @@ int run(const Options& options) {
     code = driver.runScript(*options.script, std::cout, std::cerr);
   else if (options.drive)
     driver.drive(std::cin, std::cout);
+  else if (pilot && windowed)
+    code = runAutoplayWindowed(engine, options, *pilot);
+  else if (pilot)
+    code = runAutoplayHeadless(engine, options, *pilot);
   else if (windowed)
     code = runWindowLoop(engine, options);
   else

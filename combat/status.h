@@ -147,6 +147,7 @@ class StatusC : public Component, public kits::combat::Combatant {
   void setDodging(bool on) override { dodge = on; }
   int currentHealth() const override { return health; }
   int maximumHealth() const override { return totalMaxHealth; }
+  void setCurrentHealth(int value) override { health = value; }
   /// Skills are paid from `mana`; a skill the character cannot afford is refused and costs nothing.
   bool spendMana(int cost) override {
     if (cost <= 0) return true;

@@ -1,9 +1,20 @@
 #include "flow/one_by_one.h"
 
+#include "flow/game_handler.h"
+#include "platform/core/object.h"
 #include "platform/core/registry.h"
 
 namespace bolt::flow {
 
-void OneByOne::reflect() { Registry::get().type<OneByOne>("OneByOne").staticField("condition", &OneByOne::condition); }
+void OneByOne::update() {
+  if (revealed_ || GameHandler::NOK < 1 || !condition) return;
+  if (Object* e = E1.get()) e->setActive(true);
+  condition = false;
+  revealed_ = true;
+}
+
+void OneByOne::reflect() {
+  Registry::get().type<OneByOne>("OneByOne").field("E1", &OneByOne::E1).staticField("condition", &OneByOne::condition);
+}
 
 }  // namespace bolt::flow

@@ -1,13 +1,51 @@
 #include "flow/register_flow.h"
 
 #include "flow/game_handler.h"
+#include "flow/level_setting.h"
+#include "flow/mission_comp.h"
 #include "flow/one_by_one.h"
+#include "flow/death_icon.h"
+#include "flow/enemy_waves.h"
+#include "flow/env_again.h"
+#include "flow/fire_hit_objectives.h"
+#include "flow/global_condition.h"
+#include "flow/guidance.h"
+#include "flow/level_timers.h"
+#include "flow/mission_statements.h"
+#include "flow/player_activate_event.h"
+#include "flow/set_pieces.h"
+#include "flow/trigger_objectives.h"
 
 namespace bolt::flow {
 
 void registerFlowTypes() {
   GameHandler::reflect();
+  missionComp::reflect();
+  level_setting::reflect();
   OneByOne::reflect();
+  Timer::reflect();
+  BonmusLevelTimer::reflect();
+  MissonStatements::reflect();
+  level4rem::reflect();
+  Levelcondition3::reflect();
+  LevelCondition2::reflect();
+  Level_Condition::reflect();
+  LevelConditio4::reflect();
+  level1::reflect();
+  mission_portal::reflect();
+  Player_Trig::reflect();
+  car_destroy_mission::reflect();
+  ambulansedetroy::reflect();
+  killbigenemise::reflect();
+  nextenemy::reflect();
+  IconDestroy::reflect();
+  detecion_car::reflect();
+  Find_Distance::reflect();
+  Find_Distance_2::reflect();
+  deathicon::reflect();
+  ENV_Again::reflect();
+  GlobalConditionC::reflect();
+  PlayerActivateEvent::reflect();
 }
 
 }  // namespace bolt::flow

@@ -58,6 +58,7 @@ class TestSheet : public Component, public Combatant {
   void setDodging(bool on) override { dodging = on; }
   int currentHealth() const override { return health; }
   int maximumHealth() const override { return maxHealth; }
+  void setCurrentHealth(int h) override { health = h; }
   bool spendMana(int cost) override {
     if (cost > mana) return false;
     mana -= cost;

@@ -32,6 +32,8 @@ class Combatant {
 
   virtual int currentHealth() const = 0;
   virtual int maximumHealth() const = 0;
+  /// Sets the health as a rule (a revive) does: no hit, no defeat, no healing effects.
+  virtual void setCurrentHealth(int health) = 0;
 
   /// Pays a skill's mana cost: removes `cost` when that much is left and answers whether it
   /// was paid. The default is a sheet without mana, which can pay only free skills.

@@ -1,0 +1,141 @@
+#include "app/autopilot.h"
+
+#include <fmt/format.h>
+
+#include <iostream>
+#include <vector>
+
+#include "flow/game_handler.h"
+#include "flow/progress_keys.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/render/window.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+
+namespace bolt::app {
+
+namespace {
+
+// A player needs a moment to see a button before pressing it; this is that moment (real time).
+constexpr double kPressEvery = 0.3;
+// A run whose game clock stands still (a revive offer nobody answers) still ends: real time
+// may pass the game-time limit by this much.
+constexpr double kFrozenClockGrace = 120.0;
+
+const char* outcomeWord(Autopilot::Outcome o) {
+  switch (o) {
+    case Autopilot::Outcome::Completed: return "completed";
+    case Autopilot::Outcome::Failed: return "failed";
+    case Autopilot::Outcome::TimedOut: return "timeout";
+    case Autopilot::Outcome::Playing: break;
+  }
+  return "playing";
+}
+
+flow::GameHandler* levelController(Engine& engine) {
+  Object* o = engine.find("GameHandler");
+  return o ? o->get<flow::GameHandler>() : nullptr;
+}
+
+bool shown(const Object* o) { return o && o->activeInHierarchy(); }
+
+}  // namespace
+
+Autopilot& Autopilot::install(Engine& engine, AutopilotSettings settings) {
+  auto pilot = std::make_shared<Autopilot>(engine, settings);
+  Autopilot& ref = engine.setService<Autopilot>(pilot);
+  engine.addSystem(&ref);
+  return ref;
+}
+
+Autopilot::Autopilot(Engine& engine, AutopilotSettings settings) : engine_(engine), settings_(settings), hero_(engine) {
+  if (!settings_.out) settings_.out = &std::cout;
+  startScore_ = flow::keys::Score.get();
+}
+
+bool Autopilot::pressIfShown(std::string_view buttonName) {
+  // The first shown one: a hidden panel may hold a button of the same name.
+  std::vector<Object*> named;
+  engine_.activeScene().findAllByName(buttonName, named);
+  engine_.persistentScene().findAllByName(buttonName, named);
+  auto* ui = engine_.service<ui::UiSystem>();
+  for (Object* o : named) {
+    auto* button = shown(o) ? o->get<ui::Button>() : nullptr;
+    if (!button || !button->interactable || !ui) continue;
+    if (auto r = ui->click(*button); !r) {
+      engine_.log().print("autoplay: {} could not be pressed: {}", buttonName, r.error());
+      return false;
+    }
+    engine_.log().print("autoplay: pressed {}", buttonName);
+    return true;
+  }
+  return false;
+}
+
+Autopilot::Outcome Autopilot::checkOutcome() const {
+  const Object* completed = nullptr;
+  const Object* failed = nullptr;
+  if (flow::GameHandler* gh = levelController(engine_)) {
+    completed = gh->MC_Canvas.get();
+    failed = gh->MF_Canvas.get();
+  }
+  if (!completed) completed = engine_.find("MC_Canvas");
+  if (!failed) failed = engine_.find("MF_Canvas");
+  if (shown(completed)) return Outcome::Completed;
+  if (shown(failed)) return Outcome::Failed;
+  return Outcome::Playing;
+}
+
+void Autopilot::finish(Outcome outcome) {
+  outcome_ = outcome;
+  hero_.release();
+  const int level = flow::GameHandler::storedLevel();
+  const double played = engine_.time().time - startTime_;
+  resultLine_ = fmt::format("autoplay: level {} hero {} {} kills {} coins {} stars {} time {:.1f} s", level,
+                            flow::GameHandler::storedHero(), outcomeWord(outcome), flow::GameHandler::NOK,
+                            flow::keys::Score.get() - startScore_, flow::keys::Stars(level).get(), played);
+  *settings_.out << resultLine_ << std::endl;
+  finishedAt_ = engine_.time().unscaledTime;
+}
+
+void Autopilot::abandon() {
+  if (finished()) return;
+  engine_.log().print("autoplay: the run was ended before the level's result");
+  finish(Outcome::Failed);
+}
+
+void Autopilot::pollInput(Engine& engine) {
+  const Time& clock = engine.time();
+  if (startTime_ < 0) {
+    startTime_ = clock.time;
+    startUnscaled_ = clock.unscaledTime;
+  }
+  if (finished()) {
+    // The window stays a moment on the result, then closes as the player would close it.
+    if (!closeRequested_ && settings_.closeWindowAfter >= 0 && clock.unscaledTime - finishedAt_ >= settings_.closeWindowAfter)
+      if (auto* window = engine.service<render::Window>()) {
+        window->requestClose();
+        closeRequested_ = true;
+      }
+    return;
+  }
+  if (Outcome o = checkOutcome(); o != Outcome::Playing) return finish(o);
+  if (clock.time - startTime_ >= settings_.gameTimeLimit ||
+      clock.unscaledTime - startUnscaled_ >= settings_.gameTimeLimit + kFrozenClockGrace) {
+    engine.log().print("autoplay: gave up after {:.1f} s of game time", clock.time - startTime_);
+    return finish(Outcome::TimedOut);
+  }
+
+  if (clock.unscaledTime >= nextPress_) {
+    // At most one button per look, in the order a player meets them.
+    for (std::string_view name : {"WatchVideo", "SkipCut", "Continue"})
+      if (pressIfShown(name)) {
+        nextPress_ = clock.unscaledTime + kPressEvery;
+        break;
+      }
+  }
+  hero_.tick(clock.time);
+}
+
+}  // namespace bolt::app

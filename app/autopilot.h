@@ -1,0 +1,66 @@
+#pragma once
+// The autopilot of --autoplay: plays the stored level through the UI and the input layer.
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/autopilot_hero.h"
+#include "platform/core/engine.h"
+
+namespace bolt::app {
+
+struct AutopilotSettings {
+  /// Game seconds after which the run ends as failed.
+  double gameTimeLimit = 900.0;
+  /// Where the one result line goes.
+  std::ostream* out = nullptr;
+  /// Windowed runs: the window closes this many real seconds after the result, so the player
+  /// sees the result screen; negative keeps it open.
+  double closeWindowAfter = 4.0;
+};
+
+/// Plays "Main_Scene" as a player would: presses the buttons it would press (skip, continue,
+/// watch a video to revive) by their object names through the UI system, and walks and fights
+/// with the hero through the virtual axes and Fire1 (`HeroPilot`). The run ends when the
+/// level controller shows its completed or failed canvas, or at the game-time limit; then it
+/// writes one line (`autoplay: level 2 hero 0 completed kills 5 coins 500 stars 3 time 71.2 s`).
+/// A system, so the same pilot runs in the headless loop and in the real-time window loop.
+class Autopilot : public System {
+ public:
+  /// Makes the pilot the engine's Autopilot service and a frame system. Install after the
+  /// input layer and the progress store, before the first scene loads: the coins of the run
+  /// are counted from the balance at this moment.
+  static Autopilot& install(Engine& engine, AutopilotSettings settings);
+
+  Autopilot(Engine& engine, AutopilotSettings settings);
+
+  enum class Outcome { Playing, Completed, Failed, TimedOut };
+  Outcome outcome() const { return outcome_; }
+  bool finished() const { return outcome_ != Outcome::Playing; }
+  /// 0 for a completed level, 1 otherwise (also while still playing).
+  int exitCode() const { return outcome_ == Outcome::Completed ? 0 : 1; }
+  const std::string& resultLine() const { return resultLine_; }
+
+  /// Ends a run that is still playing as failed (the window was closed before the result).
+  void abandon();
+
+  void pollInput(Engine& engine) override;
+
+ private:
+  bool pressIfShown(std::string_view buttonName);
+  Outcome checkOutcome() const;
+  void finish(Outcome outcome);
+
+  Engine& engine_;
+  AutopilotSettings settings_;
+  HeroPilot hero_;
+  Outcome outcome_ = Outcome::Playing;
+  std::string resultLine_;
+  int startScore_ = 0;
+  double startTime_ = -1, startUnscaled_ = -1;
+  double nextPress_ = 0;       // unscaled: buttons are pressed at a human pace
+  double finishedAt_ = -1;     // unscaled time of the result
+  bool closeRequested_ = false;
+};
+
+}  // namespace bolt::app

@@ -1,0 +1,61 @@
+#pragma once
+// HeroPilot: the autopilot's hands on the hero: which target to go for, the walk, the strikes.
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace bolt::app {
+
+/// Steers the hero in play (the active object tagged "Player") every frame through the input
+/// layer: the virtual axes "Horizontal"/"Vertical" relative to the camera the hero's controller
+/// walks by, and taps of "Fire1". Every quarter second it picks the nearest live "Enemy" or
+/// the nearest active objective marker (an enabled mini-map marker with a target) and a navmesh
+/// path to it; it steps onto pick-ups and strikes enemies and fire-hit targets within reach.
+/// A target it cannot get closer to, or an objective that stays put after it was reached, is
+/// left alone for a while.
+class HeroPilot {
+ public:
+  explicit HeroPilot(Engine& engine) : engine_(engine) {}
+
+  /// One frame of steering; `now` is game time.
+  void tick(double now);
+  /// Lets go of the stick (the run is over).
+  void release();
+
+  enum class Kind { None, Enemy, Objective, FireTarget };
+  Kind targetKind() const { return kind_; }
+  ObjectRef target() const { return target_; }
+
+ private:
+  struct Candidate {
+    Object* object = nullptr;
+    Kind kind = Kind::None;
+    float distance = 0;
+  };
+  void choose(Object& hero, double now);
+  void collectObjectives(Object& o, Object& hero, std::vector<Candidate>& out) const;
+  void replan(Object& hero, Object& target);
+  Vec3 nextCorner(Object& hero, Vec3 goal) const;
+  void steer(Object& hero, Vec3 direction, float magnitude);
+  void tapFire(double now);
+  float reachOf(Object& hero) const;
+  bool shunned(const Object& o, double now) const;
+  void shun(ObjectRef o, double now, double seconds);
+
+  Engine& engine_;
+  ObjectRef target_;
+  Kind kind_ = Kind::None;
+  std::vector<Vec3> path_;
+  double nextChoice_ = 0;
+  double nextFire_ = 0;
+  // progress toward the target: the best distance so far and when it last improved
+  float bestDistance_ = 0;
+  double lastProgress_ = 0;
+  double arrivedAt_ = -1;
+  double nextJump_ = 0;
+  std::unordered_map<uint64_t, double> shunnedUntil_;  // object serial -> game time
+  bool stickSet_ = false;
+};
+
+}  // namespace bolt::app

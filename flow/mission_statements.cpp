@@ -1,0 +1,60 @@
+#include "flow/mission_statements.h"
+
+#include "flow/progress_keys.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/ui/text.h"
+
+namespace bolt::flow {
+
+namespace {
+// Length of the UTF-8 sequence starting with `lead`, so a letter is never split in two.
+size_t letterLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+}  // namespace
+
+void MissonStatements::start() {
+  currentLevel = keys::CurrentLevel.get(1);
+  textcomp = object().getInChildren<ui::Text>();
+  if (Object* map = Minmap.get()) map->setActive(false);
+  std::string statement;
+  if (currentLevel >= 1 && static_cast<size_t>(currentLevel) <= missionStatements.size())
+    statement = missionStatements[static_cast<size_t>(currentLevel - 1)];
+  else  // the buttons still come, so a level without a statement can be played
+    engine().log().print("MissonStatements: no mission statement for level {} ({} given)", currentLevel,
+                         missionStatements.size());
+  startSequence(typeStatement(std::move(statement)));
+}
+
+Sequence MissonStatements::typeStatement(std::string statement) {
+  for (size_t i = 0; i < statement.size();) {
+    const size_t n = std::min(letterLength(static_cast<unsigned char>(statement[i])), statement.size() - i);
+    if (ui::Text* t = textcomp.get()) t->text += statement.substr(i, n);
+    if (audio::AudioSource* a = tik.get()) a->Play();
+    i += n;
+    co_await wait(letterPause);
+  }
+  if (Object* b = Play_Btn.get()) b->setActive(true);
+  if (Object* r = Rec.get()) r->setActive(true);
+}
+
+void MissonStatements::reflect() {
+  Registry::get()
+      .type<MissonStatements>("MissonStatements")
+      .field("currentLevel", &MissonStatements::currentLevel)
+      .field("missionStatements", &MissonStatements::missionStatements)
+      .field("letterPause", &MissonStatements::letterPause)
+      .field("textcomp", &MissonStatements::textcomp)
+      .field("tik", &MissonStatements::tik)
+      .field("Play_Btn", &MissonStatements::Play_Btn)
+      .field("Rec", &MissonStatements::Rec)
+      .field("Minmap", &MissonStatements::Minmap);
+}
+
+}  // namespace bolt::flow

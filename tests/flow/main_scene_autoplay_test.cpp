@@ -1,0 +1,98 @@
+// The autopilot plays real levels of "Main_Scene" headless, as `boltcity --autoplay` does.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "tests/app/child_process.h"
+
+namespace bolt::test {
+namespace {
+
+const std::regex kResultLine(R"(^autoplay: level (\d+) hero (\d+) (completed|failed|timeout) kills (\d+) coins (-?\d+) stars (\d) time ([0-9.]+) s\n$)");
+
+RunResult autoplay(const TempDir& dir, const std::vector<std::string>& extra) {
+  std::vector<std::string> args{"--headless", "--autoplay", "--data-dir", (dir / "data").string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return runBoltcity(args, "", {}, std::chrono::seconds(240));
+}
+
+std::string tail(const std::string& text) { return text.substr(text.size() > 4000 ? text.size() - 4000 : 0); }
+
+class AutoplayLevel : public testing::TestWithParam<int> {};
+
+TEST_P(AutoplayLevel, CompletesWithTheFirstHero) {
+  const int level = GetParam();
+  TempDir dir;
+  const RunResult r = autoplay(dir, {"--level", std::to_string(level), "--hero", "0"});
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(r.out, m, kResultLine)) << "stdout:\n" << r.out << "\nstderr tail:\n" << tail(r.err);
+  EXPECT_EQ(m[1], std::to_string(level));
+  EXPECT_EQ(m[2], "0");
+  EXPECT_EQ(m[3], "completed") << tail(r.err);
+  EXPECT_EQ(r.exitCode, 0);
+  const int kills = std::stoi(m[4]), coins = std::stoi(m[5]), stars = std::stoi(m[6]);
+  // Paid at completion, 100 a count; the fight may go on for the moments the result takes.
+  EXPECT_GE(coins, 100);
+  EXPECT_GE(kills * 100, coins);
+  EXPECT_GE(stars, 1);
+  EXPECT_LE(std::stod(m[7]), 900.0);
+
+  // What the line says is what the store kept.
+  std::string asks;
+  for (const std::string& key : {"Level" + std::to_string(level), "Stars" + std::to_string(level), std::string("Score")})
+    asks += R"({"cmd": "prefs.get", "type": "int", "default": 0, "key": ")" + key + "\"}\n";
+  const RunResult stored = runBoltcity({"--headless", "--drive", "--data-dir", (dir / "data").string()}, asks);
+  EXPECT_EQ(stored.out, R"({"ok":true,"value":1})"
+                        "\n"
+                        R"({"ok":true,"value":)" +
+                            std::to_string(stars) + "}\n" + R"({"ok":true,"value":)" + std::to_string(coins) + "}\n");
+}
+
+// The designed levels: bomb, street fight, target car, rescue, keys, survival.
+INSTANTIATE_TEST_SUITE_P(DesignedLevels, AutoplayLevel, testing::Values(1, 2, 3, 4, 7, 14),
+                         [](const testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+
+TEST(Autoplay, GivingUpAtTheTimeLimitFailsWithOneLine) {
+  TempDir dir;
+  const RunResult r = autoplay(dir, {"--level", "2", "--autoplay-limit", "3"});
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(r.out, m, kResultLine)) << r.out;
+  EXPECT_EQ(m[3], "timeout");
+  EXPECT_EQ(m[7], "3.0");
+  EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST(Autoplay, LevelAndHeroOptionsAreCheckedAndStoredBeforeTheFirstScene) {
+  TempDir dir;
+  const std::string data = (dir / "data").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case refused[] = {
+      {{"--level", "0"}, "--level must be from 1 to 40, got 0"}, {{"--level", "41"}, "--level must be from 1 to 40"},
+      {{"--hero", "3"}, "--hero must be from 0 to 2, got 3"},    {{"--hero", "-1"}, "--hero must be from 0 to 2"},
+      {{"--level", "two"}, "--level"},                           {{"--autoplay", "--drive"}, "excludes"},
+      {{"--autoplay-limit", "0"}, "--autoplay-limit"},
+  };
+  for (const Case& c : refused) {
+    std::vector<std::string> args{"--headless", "--data-dir", data};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = runBoltcity(args);
+    EXPECT_EQ(r.exitCode, 2) << c.args.front() << " " << c.args.back();
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+  }
+  const RunResult stored = runBoltcity({"--headless", "--data-dir", data, "--level", "40", "--hero", "2", "--drive"},
+                                       R"({"cmd": "prefs.get", "key": "CurrentLevel", "type": "int"})"
+                                       "\n"
+                                       R"({"cmd": "prefs.get", "key": "CurrentItemInPlay", "type": "int"})"
+                                       "\n");
+  EXPECT_EQ(stored.out, "{\"ok\":true,\"value\":40}\n{\"ok\":true,\"value\":2}\n");
+  const RunResult help = runBoltcity({"--help"});
+  for (const char* option : {"--level", "--hero", "--autoplay", "--autoplay-limit"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace bolt::test

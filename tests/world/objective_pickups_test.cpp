@@ -1,0 +1,60 @@
+// The key-and-remote pick-ups: each reacts once to the hero, and only to the hero.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/world/world_fixture.h"
+#include "world/objective_pickups.h"
+
+namespace bolt::world::test {
+namespace {
+
+using PickupTest = WorldTest;
+
+TEST_F(PickupTest, EachPickupCountsOrRevealsOnceForTheHero) {
+  struct Case {
+    std::string type;
+    int counts;
+    bool reveals;
+  };
+  const Case cases[] = {{"keycatch", 0, true}, {"REMOTE", 1, false}, {"keyy", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    flow::GameHandler::NOK = 3;
+    Object* remote = engine.create("Remote");
+    remote->setActive(false);
+    Object* key = engine.create("Key");
+    key->setPosition({0, 0.5f, 0});
+    auto* box = key->add<physics::BoxCollider>();
+    box->size = Vec3(2);
+    box->isTrigger = true;
+    const ComponentType* type = Registry::get().find(c.type);  // by the name scenes use
+    ASSERT_NE(type, nullptr);
+    key->add(*type, [&](Component& k) {
+      if (auto* catcher = dynamic_cast<keycatch*>(&k)) catcher->remote = remote->ref();
+    });
+    Object* enemy = walker("Enemy", "Enemy");
+    // Two hero colliders (the hero and a companion tagged the same) walk in during one step.
+    Object* hero = walker("Hero", "Player");
+    Object* twin = walker("Twin", "Player");
+    frames(2);
+
+    enemy->setPosition({0, 1, 0});
+    play(0.2f);
+    EXPECT_NE(engine.find("Key"), nullptr) << "an enemy takes nothing";
+    EXPECT_EQ(flow::GameHandler::NOK, 3);
+
+    hero->setPosition({0, 1, 0.3f});
+    twin->setPosition({0, 1, -0.3f});
+    play(0.2f);
+    EXPECT_EQ(engine.find("Key"), nullptr);
+    EXPECT_EQ(flow::GameHandler::NOK, 3 + c.counts);
+    EXPECT_EQ(remote->activeSelf(), c.reveals);
+
+    for (Object* o : {remote, enemy, hero, twin}) o->destroy();
+    frames(1);
+  }
+}
+
+}  // namespace
+}  // namespace bolt::world::test

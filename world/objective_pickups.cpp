@@ -1,0 +1,44 @@
+#include "world/objective_pickups.h"
+
+#include "flow/game_handler.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+
+namespace bolt::world {
+
+namespace {
+
+/// True the first time the hero touches a pick-up; marks it taken.
+bool takenByHero(const Component& other, bool& taken) {
+  if (taken || other.object().tag() != "Player") return false;
+  taken = true;
+  return true;
+}
+
+}  // namespace
+
+void keycatch::onTriggerEnter(Component& other) {
+  if (!takenByHero(other, taken_)) return;
+  object().destroy();
+  if (Object* r = remote.get()) r->setActive(true);
+}
+
+void keycatch::reflect() { Registry::get().type<keycatch>("keycatch").field("remote", &keycatch::remote); }
+
+void REMOTE::onTriggerEnter(Component& other) {
+  if (!takenByHero(other, taken_)) return;
+  flow::GameHandler::NOK += 1;
+  object().destroy();
+}
+
+void REMOTE::reflect() { Registry::get().type<REMOTE>("REMOTE"); }
+
+void keyy::onTriggerEnter(Component& other) {
+  if (!takenByHero(other, taken_)) return;
+  flow::GameHandler::NOK += 1;
+  object().destroy();
+}
+
+void keyy::reflect() { Registry::get().type<keyy>("keyy"); }
+
+}  // namespace bolt::world

@@ -1,0 +1,17 @@
+#include "world/register_world.h"
+
+#include "world/bomb_colider.h"
+#include "world/objective_pickups.h"
+#include "world/pick_cars.h"
+
+namespace bolt::world {
+
+void registerWorldTypes() {
+  registerCarSlotTypes();
+  BombColider::reflect();
+  keycatch::reflect();
+  REMOTE::reflect();
+  keyy::reflect();
+}
+
+}  // namespace bolt::world
