@@ -16,6 +16,7 @@
 #include "platform/kits/vehicle/register_vehicle_kit.h"
 #include "platform/kits/camerapath/register_camerapath.h"
 #include "world/register_world.h"
+#include "shop/register_hero_shop.h"
 
 namespace bolt::app {
 
@@ -37,6 +38,7 @@ void registerAllTypes() {
   kits::vehicle::registerVehicleKitTypes();
   kits::camerapath::registerCameraPathTypes();
   world::registerWorldTypes();
+  shop::registerHeroShopTypes();
 }
 
 }  // namespace bolt::app

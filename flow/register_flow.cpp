@@ -15,6 +15,13 @@
 #include "flow/player_activate_event.h"
 #include "flow/set_pieces.h"
 #include "flow/trigger_objectives.h"
+#include "flow/keep_alive.h"
+#include "flow/level_completion.h"
+#include "flow/level_decider.h"
+#include "flow/level_manager.h"
+#include "flow/loading_handler.h"
+#include "flow/loading_level.h"
+#include "flow/menu_play.h"
 
 namespace bolt::flow {
 
@@ -46,6 +53,18 @@ void registerFlowTypes() {
   ENV_Again::reflect();
   GlobalConditionC::reflect();
   PlayerActivateEvent::reflect();
+  LoadingLevel::reflect();
+  loading_handler::reflect();
+  LevelManager::reflect();
+  LevelDecider::reflect();
+  LevelManagerFunctions::reflect();
+  missionComplete::reflect();
+  DontDestroOnload::reflect();
+  DontDestroySound::reflect();
+  DontDestroyonload::reflect();
+  Dontdestroyonload_sound::reflect();
+  DontDestroyOnLoad::reflect();
+  MainMenuPlay::reflect();
 }
 
 }  // namespace bolt::flow

@@ -28,6 +28,9 @@ void addRenderCommands(Driver& d);
 /// click, type, key, axis, button, and the reference views of Text, Image and Button.
 void addUiCommands(Driver& d);
 
+/// autoplay: the autopilot plays the running level to its end.
+void addAutoplayCommands(Driver& d);
+
 /// The reference views of AudioSource ({"path", "playing"}) and Animator ({"path", "state"}).
 void addMediaViews(Driver& d);
 

@@ -58,6 +58,7 @@ Driver::Driver(Engine& engine, float frameDt) : engine_(engine), frameDt_(frameD
   addNetCommands(*this);
   addAdsCommands(*this);
   addToastCommands(*this);
+  addAutoplayCommands(*this);
   addPrefsCommands(*this);
   addMediaViews(*this);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/render/material.h"
 #include "platform/render/renderer.h"
 
 namespace bolt::ui {
@@ -54,6 +55,15 @@ render::ImageFill Image::fill() const {
   return f;
 }
 
+Color Image::shownColor() const {
+  const Color base = drawColor();
+  if (material.empty()) return base;
+  const render::Material& m = render::MaterialLibrary::of(engine()).get(material.path);
+  Color c = base * m.color;
+  for (int i = 0; i < 3; ++i) c[i] = std::min(c[i] + m.emission[i], 1.0f);
+  return c;
+}
+
 void Image::draw(render::Draw2D& d, const WidgetPlace& place) {
   const render::ImageFill f = fill();
   if (f.method != render::FillMethod::None && f.amount <= 0) return;
@@ -75,7 +85,7 @@ void Image::draw(render::Draw2D& d, const WidgetPlace& place) {
       r.h = h;
     }
   }
-  d.image(r, texture_, drawColor(), {0, 0, 1, 1}, f);
+  d.image(r, texture_, shownColor(), {0, 0, 1, 1}, f);
 }
 
 void Image::destroyed() { releaseTexture(); }
@@ -88,7 +98,8 @@ void Image::reflect() {
       .field("fillMethod", &Image::fillMethod)
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise)
-      .field("preserveAspect", &Image::preserveAspect);
+      .field("preserveAspect", &Image::preserveAspect)
+      .field("material", &Image::material);
 }
 
 }  // namespace bolt::ui

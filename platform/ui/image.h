@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/asset_ref.h"
 #include "platform/ui/graphic.h"
 
 namespace bolt::ui {
@@ -20,7 +21,8 @@ struct PictureData {
 /// "vertical" or "radial" shows only `fillAmount` (0 .. 1) of it, cut from `fillOrigin`
 /// (horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top,
 /// 3 left) — health bars, cooldown dials, loading bars; "none" shows it whole.
-/// `preserveAspect` fits a picture inside the rectangle without stretching it.
+/// `preserveAspect` fits a picture inside the rectangle without stretching it. A `material`
+/// tints it further: its colour multiplies, its emission adds (a highlighted level icon).
 class Image : public Graphic {
  public:
   float fillAmount = 1;
@@ -28,6 +30,7 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  MaterialRef material;
 
   /// Shows a copy of `picture` (an empty one clears it). The texture is made when the image
   /// is next drawn, so this works headless and before any window exists.
@@ -39,6 +42,8 @@ class Image : public Graphic {
 
   /// The fill as drawn; an unknown method is logged once and draws the image whole.
   render::ImageFill fill() const;
+  /// The colour drawn: the graphic's colour and tint, then the material's colour and emission.
+  Color shownColor() const;
   void draw(render::Draw2D& d, const WidgetPlace& place) override;
   void destroyed() override;
 

@@ -36,7 +36,7 @@ TEST(CommandLine, ExitCodesAndMessages) {
   const Case cases[] = {
       {{"--headless", "--run-seconds", "0.2"}, 0, ""},
       {{"--run-seconds", "0"}, 0, ""},  // no display here (see below): the run goes on headless
-      {{"--headless", "--script", (tmp / "ok.script").string()}, 0, ""},
+      {{"--headless", "--scene", "Sample", "--script", (tmp / "ok.script").string()}, 0, ""},
       {{"--bogus"}, 2, "--bogus"},
       {{"--headless", "--frame-dt", "0"}, 2, "--frame-dt"},
       {{"--headless", "--frame-dt", "-0.5"}, 2, "--frame-dt"},
@@ -103,7 +103,7 @@ TEST(CommandLine, TheSeedMakesRandomPlacementRepeat) {
       "{\"cmd\": \"call\", \"path\": \"/Panel/Button\", \"component\": \"SampleButton\", \"op\": \"Spark\"}\n"
       "{\"cmd\": \"get\", \"path\": \"/SampleSpark\", \"component\": \"Object\", \"field\": \"position\"}\n";
   auto where = [&](const char* seed) {
-    const auto answers = drive({"--seed", seed}, sparkAndWhere);
+    const auto answers = drive({"--scene", "Sample", "--seed", seed}, sparkAndWhere);
     return answers.size() == 2 ? answers[1]["value"] : Json();
   };
   const Json first = where("7");
@@ -156,7 +156,8 @@ TEST(Script, StopsAtTheFirstFailureNamingItsLine) {
   };
   for (const Case& c : cases) {
     std::ofstream(tmp / "run.script") << c.script;
-    const RunResult r = runBoltcity({"--headless", "--script", (tmp / "run.script").string(), "--data-dir", (tmp / "d").string()});
+    const RunResult r = runBoltcity(
+        {"--headless", "--scene", "Sample", "--script", (tmp / "run.script").string(), "--data-dir", (tmp / "d").string()});
     EXPECT_EQ(r.exitCode, c.exitCode) << c.script << "\nstderr:\n" << r.err;
     EXPECT_EQ(static_cast<size_t>(std::count(r.out.begin(), r.out.end(), '\n')), c.answers) << c.script << "\n" << r.out;
     EXPECT_NE(r.err.find(c.errContains), std::string::npos) << c.script << "\nstderr:\n" << r.err;

@@ -12,7 +12,7 @@ namespace bolt::test {
 namespace {
 
 TEST(Driver, BadInputIsAnsweredAndTheDriverReadsOn) {
-  DriverSession s;
+  DriverSession s({"--scene", "Sample"});
   std::vector<Step> steps = {
     {R"({"cmd": "scene")", false, "malformed JSON"},
     {R"(hello)", false, "malformed JSON"},
@@ -41,7 +41,7 @@ TEST(Driver, BadInputIsAnsweredAndTheDriverReadsOn) {
 }
 
 TEST(Driver, EndOfInputIsQuit) {
-  const RunResult r = runBoltcity({"--headless", "--drive", "--data-dir", (TempDir() / "d").string()},
+  const RunResult r = runBoltcity({"--headless", "--drive", "--scene", "Sample", "--data-dir", (TempDir() / "d").string()},
                                   "{\"cmd\": \"scene\"}\n\n{\"cmd\": \"scene\"}\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
@@ -54,7 +54,7 @@ TEST(Driver, ABrokenSceneFileFailsItsLoadWithTheFileAndPlace) {
   TempDir content;
   std::filesystem::copy(contentDir(), content.path(), std::filesystem::copy_options::recursive);
   std::ofstream(content / "scenes/Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})";
-  DriverSession s({"--content", content.path().string()});
+  DriverSession s({"--content", content.path().string(), "--scene", "Sample"});
   runSteps(s, {
     {R"({"cmd": "load", "scene": "Broken"})", false, "scenes/Broken.json"},
     {R"({"cmd": "scene"})", true, R"("Sample")"},

@@ -10,7 +10,7 @@ namespace {
 
 // The session starts after the start-up frame: Counter (step 1) has counted once.
 TEST(Driver, FieldsAreReadAndWrittenByTheirRegisteredNames) {
-  DriverSession s;
+  DriverSession s({"--scene", "Sample"});
   runSteps(s, {
     {R"({"cmd": "get", "path": "/Counter", "component": "SampleCounter", "field": "count"})", true, "1"},
     {R"({"cmd": "set", "path": "/Counter", "component": "SampleCounter", "field": "count", "value": 40})", true, ""},
@@ -77,7 +77,7 @@ TEST(Driver, FieldsAreReadAndWrittenByTheirRegisteredNames) {
 }
 
 TEST(Driver, OperationsRunWithTheirArgumentsCoerced) {
-  DriverSession s;
+  DriverSession s({"--scene", "Sample"});
   runSteps(s, {
     {R"({"cmd": "call", "path": "/Panel/Button", "component": "SampleButton", "op": "Press"})", true, ""},
     {R"({"cmd": "get", "path": "/Panel/Button", "component": "SampleButton", "field": "presses"})", true, "1"},
@@ -127,7 +127,7 @@ TEST(Driver, OperationsRunWithTheirArgumentsCoerced) {
 }
 
 TEST(Driver, ObjectsAreFoundCreatedSpawnedAndRemoved) {
-  DriverSession s;
+  DriverSession s({"--scene", "Sample"});
   runSteps(s, {
     {R"({"cmd": "find", "path": "/Panel/Button"})", true,
      R"({"path": "/Panel/Button", "name": "Button", "tag": "Button", "active": true, "activeSelf": true,
@@ -210,7 +210,7 @@ TEST(Driver, ObjectsAreFoundCreatedSpawnedAndRemoved) {
 }
 
 TEST(Driver, TimeAdvancesInWholeFramesAndScenesReload) {
-  DriverSession s;
+  DriverSession s({"--scene", "Sample"});
   runSteps(s, {
     {R"({"cmd": "scene"})", true, R"("Sample")"},
     {R"({"cmd": "time"})", true, R"({"timeScale": 1, "time": 0.0166667, "unscaledTime": 0.0166667, "frame": 1, "fixedDelta": 0.02})"},

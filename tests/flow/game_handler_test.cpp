@@ -196,12 +196,13 @@ TEST_F(LevelTest, VictoryRevealsTheResultAfterTwoAndAHalfSeconds) {
 
 TEST_F(LevelTest, DoubleCoinsVideoPaysTwoHundredPerCountAndGreysTheButton) {
   build(1, 0);
-  GameHandler::NOK = 5;
+  GameHandler::NOK = 7;  // past the target of 5: seven kills when the level ended
   frames(1);
+  ASSERT_EQ(keys::Score.get(), 700);
   handler->DoubleCoins();
   frames(2);
-  EXPECT_EQ(keys::Score.get(), 1500);
-  EXPECT_EQ(completeScore->text, "1000");
+  EXPECT_EQ(keys::Score.get(), 2100);
+  EXPECT_EQ(completeScore->text, "1400");
   EXPECT_FALSE(doubleCoins->interactable);
   EXPECT_EQ(shop::RewardedVideo::Reward_Check, "");
   ASSERT_FALSE(ui::toasts().shown().empty());

@@ -15,7 +15,7 @@ namespace bolt::test {
 namespace {
 
 TEST(DriverUi, ClickPressesAButtonAsATapWouldAndTypeFillsAField) {
-  DriverSession s;
+  DriverSession s({"--scene", "Sample"});
   runSteps(s, {
     {R"({"cmd": "create", "name": "Hud"})", true, R"("/Hud")"},
     {R"({"cmd": "add", "path": "/Hud", "component": "Canvas"})", true, ""},
@@ -59,7 +59,7 @@ TEST(DriverUi, ClickPressesAButtonAsATapWouldAndTypeFillsAField) {
 }
 
 TEST(DriverUi, KeysAxesAndButtonsReachAComponentAsTheKeyboardWould) {
-  DriverSession s;
+  DriverSession s({"--scene", "Sample"});
   runSteps(s, {
     {R"({"cmd": "create", "name": "Hero"})", true, ""},
     {R"({"cmd": "add", "path": "/Hero", "component": "SampleMover", "fields": {"speed": 2}})", true, ""},
