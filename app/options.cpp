@@ -64,7 +64,7 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
       ->type_name("PROVIDER");
   cli.add_option("--feed-url", o.serviceUrls.feed, "the cross-promotion feed")->capture_default_str()->type_name("URL");
   cli.add_option("--offline-feed-url", o.serviceUrls.offlineFeed, "the static copy of the feed")->capture_default_str()->type_name("URL");
-  cli.add_option("--time-url", o.serviceUrls.time, "the web time service")->capture_default_str()->type_name("URL");
+  cli.add_option("--time-url", o.serviceUrls.time, "the web time service (default: none, so the daily reward waits at \"Checking the time\")")->type_name("URL");
   std::string screenshot;
   auto* screenshotOpt = cli.add_option("--screenshot", screenshot, "runs the scene for --after seconds in the window, writes what it shows as a PNG, exits")
                             ->type_name("FILE");
@@ -105,6 +105,7 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
   o.ads = ads;
   for (auto [flag, url] : {std::pair{"--feed-url", &o.serviceUrls.feed}, std::pair{"--offline-feed-url", &o.serviceUrls.offlineFeed},
                            std::pair{"--time-url", &o.serviceUrls.time}}) {
+    if (url->empty() && flag == std::string_view("--time-url")) continue;  // no time service
     auto checked = net::checkAddress(*url);
     if (!checked) return usage(std::string(flag) + " " + net::quotedAddress(*url) + ": " + checked.error());
     *url = *checked;

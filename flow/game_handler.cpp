@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "flow/handling.h"
 #include "flow/level_setting.h"
 #include "flow/progress_keys.h"
 #include "flow/scene_refs.h"
@@ -135,7 +136,7 @@ void GameHandler::start() {
   setShown(After_mc, false);
 
   if (Object* pad = touch_pad.get())
-    if (auto* trackPad = pad->get<input::TouchPad>()) trackPad->smoothing = 0.1f;
+    if (auto* trackPad = pad->get<input::TouchPad>()) trackPad->smoothing = Handling::touchsmooth;
 
   setShown(Mc_P, false);
   setShown(Profile, true);

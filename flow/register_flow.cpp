@@ -21,7 +21,11 @@
 #include "flow/level_manager.h"
 #include "flow/loading_handler.h"
 #include "flow/loading_level.h"
-#include "flow/menu_play.h"
+#include "flow/handling.h"
+#include "flow/main_menu_animation.h"
+#include "flow/menu_widgets.h"
+#include "flow/profile_picture.h"
+#include "flow/show_tip.h"
 
 namespace bolt::flow {
 
@@ -64,7 +68,17 @@ void registerFlowTypes() {
   DontDestroyonload::reflect();
   Dontdestroyonload_sound::reflect();
   DontDestroyOnLoad::reflect();
-  MainMenuPlay::reflect();
+  Handling::reflect();
+  MainMenuAnimation::reflect();
+  exit_setting::reflect();
+  MoveImage::reflect();
+  ShowTip::reflect();
+  LockMouseC::reflect();
+  Wellcome::reflect();
+  CPon::reflect();
+  MenuLoadingBar::reflect();
+  MenuPanel::reflect();
+  Profile_Picture::reflect();
 }
 
 }  // namespace bolt::flow

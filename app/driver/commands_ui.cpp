@@ -1,3 +1,5 @@
+#include <SDL_gamecontroller.h>
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -106,6 +108,35 @@ Reply button(Driver& d, const Json& command) {
   return Json::object();
 }
 
+// The virtual pad: {"button": SDL name, "action"} or {"axis": SDL name, "value"}.
+Reply gamepad(Driver& d, const Json& command) {
+  Args args(command);
+  const auto buttonName = args.optString("button");
+  const auto axisName = args.optString("axis");
+  if (!args.ok()) return args.error();
+  if (buttonName.has_value() == axisName.has_value()) return fail("give either \"button\" (with \"action\") or \"axis\" (with \"value\")");
+  auto* in = d.engine().service<input::Input>();
+  if (buttonName) {
+    auto action = readAction(args);
+    if (!action) return Error{action.error()};
+    const int b = SDL_GameControllerGetButtonFromString(buttonName->c_str());
+    if (b < 0) return fail(fmt::format("unknown gamepad button '{}' (a, b, x, y, back, start, leftshoulder, dpup, dpdown, dpleft, dpright, ...)", *buttonName));
+    if (!in) return fail("no input system is installed");
+    if (*action != Action::Up) in->pressVirtualPadButton(b);
+    if (*action != Action::Down) in->releaseVirtualPadButton(b);
+    return Json::object();
+  }
+  const auto value = args.optNumber("value");
+  if (!args.ok()) return args.error();
+  if (!value) return fail("missing argument \"value\"");
+  if (!(std::abs(*value) <= 1)) return fail(fmt::format("value must be from -1 to 1, got {}", *value));
+  const int a = SDL_GameControllerGetAxisFromString(axisName->c_str());
+  if (a < 0) return fail(fmt::format("unknown gamepad axis '{}' (leftx, lefty, rightx, righty, lefttrigger, righttrigger)", *axisName));
+  if (!in) return fail("no input system is installed");
+  in->setVirtualPadAxis(a, static_cast<float>(*value));
+  return Json::object();
+}
+
 }  // namespace
 
 void addUiCommands(Driver& d) {
@@ -114,6 +145,7 @@ void addUiCommands(Driver& d) {
   d.addCommand("key", key);
   d.addCommand("axis", axis);
   d.addCommand("button", button);
+  d.addCommand("gamepad", gamepad);
 
   d.registerRefView("Text", [](const Component& c) { return Json(static_cast<const ui::Text&>(c).text); });
   d.registerRefView("Image", [](const Component& c) {

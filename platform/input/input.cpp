@@ -28,7 +28,10 @@ float stickValue(int16_t v) { return std::clamp(static_cast<float>(v) / 32767.0f
 
 }  // namespace
 
-Input::Input(Bindings bindings) : bindings_(std::move(bindings)), keys_(allKeys().size()) { rebuildStates(); }
+Input::Input(Bindings bindings)
+    : bindings_(std::move(bindings)), keys_(allKeys().size()), virtualPad_(std::make_unique<Pad>()) {
+  rebuildStates();
+}
 
 Input::~Input() {
   for (auto& p : pads_) SDL_GameControllerClose(p->controller);
@@ -174,6 +177,7 @@ void Input::pollInput(Engine& engine) {
   for (Switch& s : keys_) s.poll(frame_);
   for (auto& p : pads_)
     for (Switch& s : p->buttons) s.poll(frame_);
+  for (Switch& s : virtualPad_->buttons) s.poll(frame_);
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = Vec2(0);
   wheelDelta_ = pendingWheel_;
@@ -439,14 +443,35 @@ Input::Pad* Input::pad(int32_t instanceId) {
 
 bool Input::gamepadButton(int button) const {
   if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
-  return std::any_of(pads_.begin(), pads_.end(), [&](const auto& p) { return p->buttons[static_cast<size_t>(button)].held(); });
+  const auto i = static_cast<size_t>(button);
+  return virtualPad_->buttons[i].held() || std::any_of(pads_.begin(), pads_.end(), [&](const auto& p) { return p->buttons[i].held(); });
+}
+
+bool Input::gamepadButtonDown(int button) const {
+  if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
+  const auto i = static_cast<size_t>(button);
+  return virtualPad_->buttons[i].down(frame_) ||
+         std::any_of(pads_.begin(), pads_.end(), [&](const auto& p) { return p->buttons[i].down(frame_); });
 }
 
 float Input::gamepadAxis(int axis) const {
   if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return 0;
-  float v = 0;
+  float v = virtualPad_->axes[static_cast<size_t>(axis)];
   for (const auto& p : pads_) v = largest(v, p->axes[static_cast<size_t>(axis)]);
   return v;
+}
+
+void Input::pressVirtualPadButton(int button) {
+  if (button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX) virtualPad_->buttons[static_cast<size_t>(button)].press();
+}
+
+void Input::releaseVirtualPadButton(int button) {
+  if (button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX) virtualPad_->buttons[static_cast<size_t>(button)].release();
+}
+
+void Input::setVirtualPadAxis(int axis, float value) {
+  if (axis >= 0 && axis < SDL_CONTROLLER_AXIS_MAX)
+    virtualPad_->axes[static_cast<size_t>(axis)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
 }
 
 Input& install(Engine& engine, std::shared_ptr<Input> input) {

@@ -121,8 +121,16 @@ class Input : public System {
   int gamepadCount() const { return static_cast<int>(pads_.size()); }
   /// Held on any pad (SDL_GameControllerButton).
   bool gamepadButton(int button) const;
+  /// Went down this frame on some pad.
+  bool gamepadButtonDown(int button) const;
   /// The largest-magnitude value of that axis (-1 .. 1) over the pads.
   float gamepadAxis(int axis) const;
+  /// The virtual pad (the driver's `gamepad`): one more pad that every pad query counts, with
+  /// no device behind it (not in `gamepadCount`). Its presses show from the next frame, as a
+  /// real pad's do; an axis value stays until set again. Out-of-range buttons and axes are ignored.
+  void pressVirtualPadButton(int button);
+  void releaseVirtualPadButton(int button);
+  void setVirtualPadAxis(int axis, float value);
 
   /// The frame number of the last poll (starts at 1).
   uint64_t frame() const { return frame_; }
@@ -168,6 +176,7 @@ class Input : public System {
   std::vector<ButtonState> buttons_;
   std::unordered_map<std::string, size_t> axisIndex_, buttonIndex_;
   std::vector<std::unique_ptr<Pad>> pads_;
+  std::unique_ptr<Pad> virtualPad_;
   bool gamepadsEnabled_ = false;
 
   uint64_t frame_ = 0;

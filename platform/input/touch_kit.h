@@ -24,6 +24,7 @@ class TouchJoystick : public ui::Widget {
   Vec2 value() const { return value_; }
 
   bool handlesPointer() const override { return true; }
+  bool gameControl() const override { return true; }
   void pointerDown(const ui::PointerInfo& p) override;
   void pointerDrag(const ui::PointerInfo& p) override;
   void pointerUp(const ui::PointerInfo& p) override;
@@ -45,6 +46,7 @@ class TouchButton : public ui::Widget {
 
   bool pressed() const { return pointer_ >= 0; }
   bool handlesPointer() const override { return true; }
+  bool gameControl() const override { return true; }
   void pointerDown(const ui::PointerInfo& p) override;
   void pointerUp(const ui::PointerInfo& p) override;
   void onDisable() override;
@@ -70,6 +72,7 @@ class TouchPad : public ui::Widget {
   bool dragging() const { return pointer_ >= 0; }
 
   bool handlesPointer() const override { return true; }
+  bool gameControl() const override { return true; }
   void pointerDown(const ui::PointerInfo& p) override;
   void pointerDrag(const ui::PointerInfo& p) override;
   void pointerUp(const ui::PointerInfo& p) override;

@@ -8,13 +8,14 @@ class Engine;
 
 namespace bolt::net {
 
-/// The addresses the game's web components request. The defaults name a reserved domain that
-/// never resolves, so a run that was given none behaves as one without a network; runs and
-/// tests point them at a real server (`--feed-url`, `--offline-feed-url`, `--time-url`).
+/// The addresses the game's web components request. The feed defaults name a reserved domain
+/// that never resolves, so a run that was given none behaves as one without a network; the time
+/// service has none by default (empty: the daily reward never gets a time and keeps waiting).
+/// Runs and tests point them at a real server (`--feed-url`, `--offline-feed-url`, `--time-url`).
 struct ServiceUrls {
   static constexpr const char* kDefaultFeed = "https://feed.boltcity.example/games/getjson";
   static constexpr const char* kDefaultOfflineFeed = "https://feed.boltcity.example/games/offline.json";
-  static constexpr const char* kDefaultTime = "https://time.boltcity.example/time";
+  static constexpr const char* kDefaultTime = "";
 
   std::string feed = kDefaultFeed;
   std::string offlineFeed = kDefaultOfflineFeed;

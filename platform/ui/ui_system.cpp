@@ -133,6 +133,7 @@ void UiSystem::drawCanvases(render::Draw2D& d) {
     for (uint32_t i = e.firstWidget; i < e.firstWidget + e.widgetCount; ++i)
       if (widgets_[i]->isActiveAndEnabled()) widgets_[i]->draw(d, place);
   }
+  navigation_.draw(d);
   gui_.d_ = &d;
   gui_.screen_ = screen;
   engine_.drawGui();
@@ -165,6 +166,10 @@ void UiSystem::drawToasts(render::Draw2D& d) {
 
 Widget* UiSystem::hitTest(Vec2 point) {
   layout(screenSize());
+  return widgetAt(point);
+}
+
+Widget* UiSystem::widgetAt(Vec2 point) const {
   for (size_t i = elements_.size(); i-- > 0;) {
     const Element& e = elements_[i];
     if (!e.rect.contains(point)) continue;
@@ -203,6 +208,8 @@ void UiSystem::pollInput(Engine&) {
   if (!in) return;
   if (!pointerBlocked_)
     for (const input::PointerEvent& e : in->pointerEvents()) routePointer(e);
+  // Before the typing, so the Return that ends an edit is not also taken as a press.
+  if (!pointerBlocked_) navigation_.poll(*in, engine_.time().unscaledTime);
   if (InputField* f = focusedField())
     for (const input::TextEvent& t : in->textEvents()) {
       if (focusedField() != f) break;  // Submit ended the edit

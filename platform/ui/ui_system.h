@@ -11,6 +11,7 @@
 #include "platform/render/draw2d.h"
 #include "platform/render/subscription.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/ui_navigation.h"
 
 namespace bolt::render {
 class Renderer;
@@ -29,7 +30,8 @@ class Widget;
 /// overlay of their own over everything. At the start of each frame it hands the pointer
 /// events the input system collected to the widgets under them: the topmost widget that
 /// takes pointers wins (canvas sorting order, then hierarchy order); a disabled handler lets
-/// the pointer through, a plain image stops it. Install after the renderer and the input.
+/// the pointer through, a plain image stops it; then the pad and the arrow keys move the
+/// navigation focus (ui_navigation.h). Install after the renderer and the input.
 class UiSystem : public System {
  public:
   /// Toasts fade in and out over this long at each end, in real seconds.
@@ -70,6 +72,10 @@ class UiSystem : public System {
   /// The widget that would take a pointer pressed at `point` (screen pixels) now; lays out
   /// first. Null when nothing takes it.
   Widget* hitTest(Vec2 point);
+  /// As `hitTest`, against the last layout.
+  Widget* widgetAt(Vec2 point) const;
+  /// The widgets of the last layout, in drawing order (`Element::firstWidget` indexes them).
+  const std::vector<Widget*>& widgets() const { return widgets_; }
   /// The driver's `click`: presses the button as a tap would. Fails (changing nothing) when it
   /// is inactive or not interactable.
   Result<void> click(Button& b);
@@ -92,6 +98,8 @@ class UiSystem : public System {
   bool pointerBlocked() const { return pointerBlocked_; }
 
   Gui& gui() { return gui_; }
+  /// Gamepad and arrow-key focus; polled after the pointers, drawn over the canvases.
+  UiNavigation& navigation() { return navigation_; }
   /// The screen of the renderer (1920 x 1080 without one).
   Vec2 screenSize() const;
 
@@ -117,6 +125,7 @@ class UiSystem : public System {
   ComponentHandle focused_;
   bool pointerBlocked_ = false;
   Gui gui_;
+  UiNavigation navigation_{*this};
 };
 
 /// Makes the UI system the engine's service (with its Gui service) and a system, draws

@@ -46,6 +46,9 @@ class Widget : public Component {
   virtual bool acceptsPointer() const { return isActiveAndEnabled(); }
   /// Whether pressing it makes it the selected element.
   virtual bool selectable() const { return false; }
+  /// An on-screen game control (the touch kit). While one can be pressed the screen is being
+  /// played, so the pad and the arrow keys steer the game rather than the UI's focus.
+  virtual bool gameControl() const { return false; }
   virtual void pointerDown(const PointerInfo&) {}
   virtual void pointerDrag(const PointerInfo&) {}
   /// The pointer went up (`inside` says where) or the widget lost it (inactive, removed).

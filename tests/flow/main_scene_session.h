@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/app/child_process.h"
+#include "tests/app/json_session.h"
 
 namespace bolt::test {
 
-class MainSceneSession {
+class MainSceneSession : public JsonSession {
  public:
-  using Json = nlohmann::json;
 
   /// Starts the executable and plays `level` with `hero` (stored first, as the level select does).
   MainSceneSession(int level, int hero) { play(level, hero); }
@@ -27,22 +26,6 @@ class MainSceneSession {
   }
   void load() { ask({{"cmd", "load"}, {"scene", "Main_Scene"}}); }
 
-  /// Sends a command; a failed answer fails the test (with the command and the game's log).
-  Json ask(const Json& command) {
-    const std::string line = session_.ask(command.dump());
-    Json answer = Json::parse(line, nullptr, false);
-    if (!answer.is_object() || !answer.value("ok", false)) {
-      ADD_FAILURE() << command.dump() << "\n -> " << line << "\nstderr tail:\n" << errTail();
-      return Json();
-    }
-    return answer.value("value", Json());
-  }
-  /// Sends a command that must fail; returns its error text.
-  std::string refused(const Json& command) {
-    const Json answer = Json::parse(session_.ask(command.dump()), nullptr, false);
-    EXPECT_FALSE(answer.value("ok", true)) << command.dump();
-    return answer.value("error", "");
-  }
 
   Json get(const std::string& path, const std::string& component, const std::string& field) {
     return ask({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}});
@@ -92,10 +75,6 @@ class MainSceneSession {
     return scene.is_object() ? search(scene, "", type) : "";
   }
 
-  std::string errTail() const {
-    const std::string err = session_.errText();
-    return err.size() > 3000 ? err.substr(err.size() - 3000) : err;
-  }
 
  private:
   static std::string search(const Json& node, const std::string& path, const std::string& type) {
@@ -114,7 +93,6 @@ class MainSceneSession {
     return "";
   }
 
-  DriverSession session_;
 };
 
 }  // namespace bolt::test

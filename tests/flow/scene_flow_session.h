@@ -8,26 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/child_process.h"
+#include "tests/app/json_session.h"
 
 namespace bolt::test {
 
-class FlowSession {
+class FlowSession : public JsonSession {
  public:
-  using Json = nlohmann::json;
 
-  explicit FlowSession(const std::vector<std::string>& extraArgs = {}) : session_(extraArgs) {}
+  explicit FlowSession(const std::vector<std::string>& extraArgs = {}) : JsonSession(extraArgs) {}
 
-  /// Sends a command; a failed answer fails the test (with the command and the game's log).
-  Json ask(const Json& command) {
-    const std::string line = session_.ask(command.dump());
-    Json answer = Json::parse(line, nullptr, false);
-    if (!answer.is_object() || !answer.value("ok", false)) {
-      ADD_FAILURE() << command.dump() << "\n -> " << line << "\nstderr tail:\n" << errTail();
-      return Json();
-    }
-    return answer.value("value", Json());
-  }
 
   void load(const std::string& scene) { ask({{"cmd", "load"}, {"scene", scene}}); }
   std::string scene() {
@@ -78,10 +67,6 @@ class FlowSession {
     return tree.is_object() ? count(tree, tag) : -1;
   }
 
-  std::string errTail() const {
-    const std::string err = session_.errText();
-    return err.size() > 3000 ? err.substr(err.size() - 3000) : err;
-  }
 
  private:
   static int count(const Json& node, const std::string& tag) {
@@ -90,7 +75,6 @@ class FlowSession {
     return n;
   }
 
-  DriverSession session_;
 };
 
 }  // namespace bolt::test

@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/app/child_process.h"
+#include "tests/app/json_session.h"
 
 namespace bolt::test {
 
-class ShopSession {
+class ShopSession : public JsonSession {
  public:
-  using Json = nlohmann::json;
 
   /// Starts the executable on a fresh data folder (the first-start seeds written) and opens the shop.
   ShopSession() { open(); }
@@ -22,22 +21,6 @@ class ShopSession {
   void load(const std::string& scene) { ask({{"cmd", "load"}, {"scene", scene}}); }
   std::string scene() { return ask({{"cmd", "scene"}}).get<std::string>(); }
 
-  /// Sends a command; a failed answer fails the test (with the command and the game's log).
-  Json ask(const Json& command) {
-    const std::string line = session_.ask(command.dump());
-    Json answer = Json::parse(line, nullptr, false);
-    if (!answer.is_object() || !answer.value("ok", false)) {
-      ADD_FAILURE() << command.dump() << "\n -> " << line << "\nstderr tail:\n" << errTail();
-      return Json();
-    }
-    return answer.value("value", Json());
-  }
-  /// Sends a command that must fail; returns its error text.
-  std::string refused(const Json& command) {
-    const Json answer = Json::parse(session_.ask(command.dump()), nullptr, false);
-    EXPECT_FALSE(answer.value("ok", true)) << command.dump();
-    return answer.value("error", "");
-  }
 
   /// A field of the shop controller; UI texts read as their strings.
   Json shop(const std::string& field) { return ask({{"cmd", "get"}, {"path", "/Shop"}, {"component", "inapppurchase"}, {"field", field}}); }
@@ -54,10 +37,7 @@ class ShopSession {
     EXPECT_TRUE(ref.is_object()) << list << " is not wired: " << ref.dump();
     return ref.is_object() && ref.value("activeSelf", false);
   }
-  bool exists(const std::string& path) {
-    const Json answer = Json::parse(session_.ask(Json{{"cmd", "find"}, {"path", path}}.dump()), nullptr, false);
-    return answer.value("ok", false);
-  }
+  bool exists(const std::string& path) { return succeeds({{"cmd", "find"}, {"path", path}}); }
   bool shown(const std::string& path) { return ask({{"cmd", "find"}, {"path", path}}).value("active", false); }
   /// The material a mesh wears now.
   std::string material(const std::string& path) {
@@ -82,13 +62,7 @@ class ShopSession {
   Json toasts() { return ask({{"cmd", "toasts"}}); }
 
   static int asInt(const Json& v) { return v.is_number() ? v.get<int>() : INT32_MIN; }
-  std::string errTail() const {
-    const std::string err = session_.errText();
-    return err.size() > 3000 ? err.substr(err.size() - 3000) : err;
-  }
 
- private:
-  DriverSession session_;
 };
 
 }  // namespace bolt::test

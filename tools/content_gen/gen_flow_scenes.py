@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the scenes of the scene chain: the main menu, the loading scenes and the level select.
+"""Writes the scenes of the scene chain: the loading scenes and the level select (the main menu is kept by hand).
 
 The JSON files it writes are the source of truth: edit them by hand, or edit this generator and
 run it again (it overwrites only the scenes listed in SCENES and templates/LevelIcon.json):
@@ -85,23 +85,6 @@ def game_loading():
     ]}
 
 
-def main_menu():
-    return {"objects": [
-        camera(),
-        node("BGSound", tag="BGSound", comps=[
-            comp("AudioSource", clip="clip:music_loop", loop=True, playOnAwake=True, volume=0.6),
-            comp("Dontdestroyonload_sound")]),
-        node("Menu", comps=[comp("MainMenuPlay")]),
-        canvas("Canvas", 0, [
-            background(),
-            text("Title", "BOLT CITY", 160, ACCENT, rt=rect((0.5, 0.3), size=(1600, 220))),
-            text("Subtitle", "Robots, beasts and dragons take the city back", 44, "#c8d0e0", bold=False,
-                 rt=rect((0.5, 0.45), size=(1400, 70))),
-            button("Play", "PLAY", rect((0.5, 0.68), size=(480, 140)), "#30a050",
-                   calls(("/Menu", "MainMenuPlay", "Play", None)), size=64)]),
-    ]}
-
-
 def level_icon_template():
     """One level icon: its image, the blink animator (off until highlighted), the number, the
     lock overlay as the second child and the three stars."""
@@ -183,7 +166,6 @@ SCENES = {
     "LevelManagerLoading": loading_scene("LevelManager", "Loading the levels"),
     "StorytoLevelManagerLoading": loading_scene("LevelManager", "Loading the chapter"),
     "GameLoading": game_loading(),
-    "MainMenu": main_menu(),
     "LevelManager": level_select(),
 }
 

@@ -140,6 +140,19 @@ void LocalServer::stop() {
   thread_.join();
 }
 
+Result<void> LocalServer::setFixedTime(std::string fixedTime) {
+  if (!fixedTime.empty() && !isTimeAnswer(fixedTime))
+    return fail(fmt::format("fixed time \"{}\" is not of the form YYYY-MM-DD/HH:MM:SS", fixedTime));
+  std::lock_guard lock(timeMutex_);
+  config_.fixedTime = std::move(fixedTime);
+  return {};
+}
+
+std::string LocalServer::fixedTime() const {
+  std::lock_guard lock(timeMutex_);
+  return config_.fixedTime;
+}
+
 void LocalServer::addRoutes() {
   httplib::Server& http = *http_;
   auto feed = [this](const char* file) {
@@ -158,8 +171,8 @@ void LocalServer::addRoutes() {
   http.Get("/games/offline.json", feed("offline.json"));
 
   http.Get("/time", [this](const httplib::Request&, httplib::Response& res) {
-    const std::string answer =
-        config_.fixedTime.empty() ? timeAnswer(std::chrono::system_clock::now()) : config_.fixedTime;
+    const std::string fixed = fixedTime();
+    const std::string answer = fixed.empty() ? timeAnswer(std::chrono::system_clock::now()) : fixed;
     res.set_content(answer, "text/plain");
   });
 

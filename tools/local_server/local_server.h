@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,12 +48,18 @@ class LocalServer {
   const std::string& baseUrl() const { return baseUrl_; }
   /// Stops accepting, lets the running answers finish and joins the threads. Idempotent.
   void stop();
+  /// Moves the fixed time ("YYYY-MM-DD/HH:MM:SS"; empty: the clock again) while the server
+  /// runs, so a test can let days pass; a malformed time is refused and changes nothing.
+  Result<void> setFixedTime(std::string fixedTime);
 
  private:
   explicit LocalServer(LocalServerConfig config);
   void addRoutes();
 
+  std::string fixedTime() const;
+
   LocalServerConfig config_;
+  mutable std::mutex timeMutex_;  // guards config_.fixedTime against the answering threads
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
   std::atomic<bool> listenEnded_{false};
