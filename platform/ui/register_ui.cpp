@@ -1,6 +1,7 @@
 #include "platform/ui/register_ui.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/button_shortcut.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/image.h"
@@ -21,6 +22,7 @@ void registerUiTypes() {
   GuiStyle::reflect();
   Button::reflect();
   InputField::reflect();
+  ButtonShortcut::reflect();
 }
 
 }  // namespace bolt::ui

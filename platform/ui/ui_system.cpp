@@ -303,6 +303,8 @@ void UiSystem::endEditing() {
   focused_ = {};
   if (auto* in = engine_.service<input::Input>()) in->setTextInput(false);
   if (!f) return;
+  // The key that ended the edit (Return, Escape) was the typist's: no shortcut takes it too.
+  shortcutFrame_ = engine_.time().frameCount;
   f->setFocused(false);
   f->endEdit();
 }

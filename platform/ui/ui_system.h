@@ -83,6 +83,14 @@ class UiSystem : public System {
   /// Fails when the field is inactive or not interactable.
   Result<void> type(InputField& f, std::string text);
 
+  /// One key-shortcut press per frame: true for the first shortcut that asks in frame `frame`,
+  /// so a key that pauses cannot also reach the resume button the pause just revealed.
+  bool claimShortcut(uint64_t frame) {
+    if (shortcutFrame_ == frame) return false;
+    shortcutFrame_ = frame;
+    return true;
+  }
+
   /// The element pressed last (a button or a field), or null.
   ObjectRef selected() const { return selected_; }
   void setSelected(ObjectRef o) { selected_ = o; }
@@ -123,6 +131,7 @@ class UiSystem : public System {
   std::unordered_map<int, Capture> captures_;
   ObjectRef selected_;
   ComponentHandle focused_;
+  uint64_t shortcutFrame_ = UINT64_MAX;
   bool pointerBlocked_ = false;
   Gui gui_;
   UiNavigation navigation_{*this};

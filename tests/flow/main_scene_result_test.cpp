@@ -80,6 +80,21 @@ TEST(MainSceneResult, PauseNearlyStopsTimeAndResumeRestartsIt) {
   EXPECT_EQ(s.timeScale(), 1.0);
 }
 
+TEST(MainSceneResult, EscapeOrThePadsStartPausesAndResumesOncePerPress) {
+  MainSceneSession s(kFiveKillLevel, 0);
+  s.spareHero();
+  s.advance(10.1);
+  s.click("Continue");  // the mission panel covers the HUD until it is dismissed
+  s.ask({{"cmd", "key"}, {"key", "escape"}, {"action", "tap"}});
+  s.frames(2);
+  EXPECT_TRUE(s.handlerShows("Pause_panel"));
+  EXPECT_NEAR(s.timeScale(), 0.000001, 1e-9) << "the press that paused must not also resume";
+  s.ask({{"cmd", "gamepad"}, {"button", "start"}, {"action", "tap"}});
+  s.frames(2);
+  EXPECT_FALSE(s.handlerShows("Pause_panel"));
+  EXPECT_EQ(s.timeScale(), 1.0);
+}
+
 TEST(MainSceneResult, TheHerosFallFreezesTimeAndDecliningFailsTheMission) {
   MainSceneSession s(kFiveKillLevel, 0);
   s.ask({{"cmd", "call"}, {"path", "tag:Player"}, {"component", "StatusC"}, {"op", "OnDamage"}, {"args", {5000, 0}}});
