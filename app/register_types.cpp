@@ -6,7 +6,7 @@
 #include "shop/register_shop.h"
 #include "platform/anim/register_anim.h"
 #include "platform/audio/register_audio.h"
-#include "platform/input/touch_kit.h"
+#include "platform/kits/touch/touch_kit.h"
 #include "platform/kits/combat/register_combat_kit.h"
 #include "platform/nav/register_nav.h"
 #include "platform/physics/register_physics.h"
@@ -27,7 +27,7 @@ void registerAllTypes() {
   physics::registerPhysicsTypes();
   nav::registerNavTypes();
   ui::registerUiTypes();
-  input::registerTouchTypes();
+  kits::touch::registerTouchTypes();
   audio::registerAudioTypes();
   anim::registerAnimTypes();
   kits::combat::registerCombatKitTypes();

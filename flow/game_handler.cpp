@@ -10,7 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
-#include "platform/input/touch_kit.h"
+#include "platform/kits/touch/touch_kit.h"
 #include "platform/kits/combat/combatant.h"
 #include "platform/kits/minimap/minimap.h"
 #include "platform/kits/vehicle/vehicle_camera.h"
@@ -136,7 +136,7 @@ void GameHandler::start() {
   setShown(After_mc, false);
 
   if (Object* pad = touch_pad.get())
-    if (auto* trackPad = pad->get<input::TouchPad>()) trackPad->smoothing = Handling::touchsmooth;
+    if (auto* trackPad = pad->get<kits::touch::TouchPad>()) trackPad->smoothing = Handling::touchsmooth;
 
   setShown(Mc_P, false);
   setShown(Profile, true);

@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
-#include "platform/input/touch_kit.h"
+#include "platform/kits/touch/touch_kit.h"
 #include "platform/render/null_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -21,7 +21,7 @@ namespace bolt::test {
 
 inline bool registerUiForTests() {
   ui::registerUiTypes();
-  input::registerTouchTypes();
+  kits::touch::registerTouchTypes();
   return true;
 }
 

@@ -245,7 +245,7 @@ TEST_F(NavigationTest, OnScreenGameControlsKeepThePadForTheGameUntilADialogCover
   grid();
   Object* attack = box(hud, "Attack", {1600, 800}, {200, 200});
   add<ui::Image>(attack);
-  add<input::TouchButton>(attack);
+  add<kits::touch::TouchButton>(attack);
   Object* dialog = canvas("Pause", 5);
   Object* backdrop = box(dialog, "Backdrop", {0, 0}, {1920, 1080});
   add<ui::Image>(backdrop);

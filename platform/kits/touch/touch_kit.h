@@ -5,7 +5,7 @@
 
 #include "platform/ui/widget.h"
 
-namespace bolt::input {
+namespace bolt::kits::touch {
 
 /// An on-screen stick. A press anywhere on its rectangle takes it; dragging from the centre
 /// sets `horizontalAxis` and `verticalAxis` (up is positive) to the offset over `range`
@@ -88,4 +88,4 @@ class TouchPad : public ui::Widget {
 
 void registerTouchTypes();
 
-}  // namespace bolt::input
+}  // namespace bolt::kits::touch

@@ -1,4 +1,4 @@
-#include "platform/input/touch_kit.h"
+#include "platform/kits/touch/touch_kit.h"
 
 #include <cmath>
 
@@ -7,11 +7,11 @@
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
 
-namespace bolt::input {
+namespace bolt::kits::touch {
 
 namespace {
 
-Input* inputOf(const Component& c) { return c.engine().service<Input>(); }
+input::Input* inputOf(const Component& c) { return c.engine().service<input::Input>(); }
 
 }  // namespace
 
@@ -19,7 +19,7 @@ Input* inputOf(const Component& c) { return c.engine().service<Input>(); }
 
 void TouchJoystick::set(Vec2 v) {
   value_ = v;
-  if (Input* in = inputOf(*this)) {
+  if (input::Input* in = inputOf(*this)) {
     if (useHorizontal) in->setVirtualAxis(horizontalAxis, v.x);
     if (useVertical) in->setVirtualAxis(verticalAxis, v.y);
   }
@@ -74,19 +74,19 @@ void TouchJoystick::reflect() {
 void TouchButton::pointerDown(const ui::PointerInfo& p) {
   if (pointer_ >= 0) return;
   pointer_ = p.id;
-  if (Input* in = inputOf(*this)) in->pressVirtualButton(buttonName);
+  if (input::Input* in = inputOf(*this)) in->pressVirtualButton(buttonName);
 }
 
 void TouchButton::pointerUp(const ui::PointerInfo& p) {
   if (p.id != pointer_) return;
   pointer_ = -1;
-  if (Input* in = inputOf(*this)) in->releaseVirtualButton(buttonName);
+  if (input::Input* in = inputOf(*this)) in->releaseVirtualButton(buttonName);
 }
 
 void TouchButton::onDisable() {
   if (pointer_ < 0) return;
   pointer_ = -1;
-  if (Input* in = inputOf(*this)) in->releaseVirtualButton(buttonName);
+  if (input::Input* in = inputOf(*this)) in->releaseVirtualButton(buttonName);
 }
 
 void TouchButton::reflect() {
@@ -114,7 +114,7 @@ void TouchPad::update() {
   smoothed_ += (pending_ - smoothed_) * follow;
   pending_ = Vec2(0);
   if (std::abs(smoothed_.x) < 1e-4f && std::abs(smoothed_.y) < 1e-4f) smoothed_ = Vec2(0);
-  if (Input* in = inputOf(*this)) {
+  if (input::Input* in = inputOf(*this)) {
     in->setVirtualAxis(horizontalAxis, smoothed_.x * sensitivity);
     in->setVirtualAxis(verticalAxis, -smoothed_.y * sensitivity);
   }
@@ -123,7 +123,7 @@ void TouchPad::update() {
 void TouchPad::onDisable() {
   pointer_ = -1;
   pending_ = smoothed_ = Vec2(0);
-  if (Input* in = inputOf(*this)) {
+  if (input::Input* in = inputOf(*this)) {
     in->setVirtualAxis(horizontalAxis, 0);
     in->setVirtualAxis(verticalAxis, 0);
   }
@@ -146,4 +146,4 @@ void registerTouchTypes() {
   TouchPad::reflect();
 }
 
-}  // namespace bolt::input
+}  // namespace bolt::kits::touch

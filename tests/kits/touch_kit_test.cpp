@@ -32,7 +32,7 @@ TEST_F(TouchKitTest, DraggingTheStickSteersTheHeroAndLettingGoCentresIt) {
   // A 200 x 200 stick whose centre is at (200, 880), with its knob.
   Object* stick = box(hud, "Stick", {100, 780}, {200, 200});
   Object* knob = box(stick, "Knob", {0, 0}, {60, 60}, Vec2(0.5f));
-  auto* joystick = add<input::TouchJoystick>(stick, [&](auto& j) {
+  auto* joystick = add<kits::touch::TouchJoystick>(stick, [&](auto& j) {
     j.range = 100;
     j.handle = knob->ref();
   });
@@ -73,7 +73,7 @@ TEST_F(TouchKitTest, DraggingTheStickSteersTheHeroAndLettingGoCentresIt) {
 TEST_F(TouchKitTest, TheJumpButtonPressesJumpOnceAndHidingItReleasesIt) {
   Object* jump = box(hud, "Jump", {1700, 900}, {150, 150});
   add<ui::Image>(jump);
-  add<input::TouchButton>(jump, [](auto& b) { b.buttonName = "Jump"; });
+  add<kits::touch::TouchButton>(jump, [](auto& b) { b.buttonName = "Jump"; });
   frame();
   tap({1750, 950}, 2);
   frame();
@@ -91,7 +91,7 @@ TEST_F(TouchKitTest, TheJumpButtonPressesJumpOnceAndHidingItReleasesIt) {
 
 TEST_F(TouchKitTest, TheTrackPadTurnsTheViewWithItsSmoothing) {
   Object* padObject = box(hud, "Pad", {0, 0}, {1920, 1080});
-  auto* pad = add<input::TouchPad>(padObject, [](auto& p) { p.smoothing = 0.1f; });
+  auto* pad = add<kits::touch::TouchPad>(padObject, [](auto& p) { p.smoothing = 0.1f; });
   frame();
 
   pointer(P::Down, {900, 500});
