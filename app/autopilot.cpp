@@ -5,8 +5,10 @@
 #include <iostream>
 #include <vector>
 
+#include "base/entries.h"
+#include "base/level_counters.h"
 #include "flow/game_handler.h"
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/render/window.h"
@@ -51,7 +53,7 @@ Autopilot& Autopilot::install(Engine& engine, AutopilotSettings settings) {
 
 Autopilot::Autopilot(Engine& engine, AutopilotSettings settings) : engine_(engine), settings_(settings), hero_(engine) {
   if (!settings_.out) settings_.out = &std::cout;
-  startScore_ = flow::keys::Score.get();
+  startScore_ = base::keys::Score.get();
 }
 
 bool Autopilot::pressIfShown(std::string_view buttonName) {
@@ -90,11 +92,11 @@ Autopilot::Outcome Autopilot::checkOutcome() const {
 void Autopilot::finish(Outcome outcome) {
   outcome_ = outcome;
   hero_.release();
-  const int level = flow::GameHandler::storedLevel();
+  const int level = base::storedLevel();
   const double played = engine_.time().time - startTime_;
   resultLine_ = fmt::format("autoplay: level {} hero {} {} kills {} coins {} stars {} time {:.1f} s", level,
-                            flow::GameHandler::storedHero(), outcomeWord(outcome), flow::GameHandler::NOK,
-                            flow::keys::Score.get() - startScore_, flow::keys::Stars(level).get(), played);
+                            base::storedHero(), outcomeWord(outcome), base::LevelCounters::NOK,
+                            base::keys::Score.get() - startScore_, base::keys::Stars(level).get(), played);
   *settings_.out << resultLine_ << std::endl;
   finishedAt_ = engine_.time().unscaledTime;
 }

@@ -12,7 +12,7 @@
 #include "app/input_and_ui.h"
 #include "app/register_types.h"
 #include "app/windowed.h"
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "platform/ads/desktop_provider.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/anim/clip_library.h"
@@ -70,12 +70,12 @@ int run(const Options& options) {
   installInputAndUi(engine, windowed);
   if (options.screenshot && !windowed) return startupFailure("--screenshot needs a window, and none could be opened");
   // Before any scene: components read their progress from their very first start.
-  if (auto store = store::installProgressStore(engine, dataDir, flow::firstStartSeeds()); !store) {
+  if (auto store = store::installProgressStore(engine, dataDir, base::firstStartSeeds()); !store) {
     engine.log().print("progress store: {}; this run's progress is kept in memory and will not be saved", store.error());
-    store::installMemoryProgressStore(engine, flow::firstStartSeeds());
+    store::installMemoryProgressStore(engine, base::firstStartSeeds());
   }
-  if (options.level) flow::keys::CurrentLevel.set(*options.level);
-  if (options.hero) flow::keys::CurrentItemInPlay.set(*options.hero);
+  if (options.level) base::keys::CurrentLevel.set(*options.level);
+  if (options.hero) base::keys::CurrentItemInPlay.set(*options.hero);
   net::installNetworkStatus(engine, options.network);
   net::installWebClient(engine);
   // A run without a window must never start a browser: it records what the game opens.

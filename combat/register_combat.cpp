@@ -1,10 +1,10 @@
 #include "combat/register_combat.h"
 
+#include "base/level_counters.h"
 #include "combat/damage_area.h"
 #include "combat/gain_exp.h"
 #include "combat/status.h"
 #include "combat/status_param.h"
-#include "flow/game_handler.h"
 #include "platform/kits/combat/orbit_camera.h"
 
 namespace bolt::combat {
@@ -15,7 +15,7 @@ void registerCombatTypes() {
   DamageAreaC::reflect();
   GainEXPC::reflect();
   // The orbit camera stops looking for a hero once the level's hero has fallen.
-  kits::combat::OrbitCamera::heroDead = [] { return flow::GameHandler::PlayerDead; };
+  kits::combat::OrbitCamera::heroDead = [] { return base::LevelCounters::PlayerDead; };
 }
 
 }  // namespace bolt::combat

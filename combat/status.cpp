@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "flow/game_handler.h"
-#include "flow/one_by_one.h"
+#include "base/level_counters.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
 #include "platform/kits/combat/window_manager.h"
@@ -95,17 +94,17 @@ void StatusC::Death() {
 
   if (self.tag() == "Enemy") {
     if (!EnemeyDead) {
-      ++flow::GameHandler::NOK;
+      ++base::LevelCounters::NOK;
       EnemeyDead = true;
     }
-    e.log().print("Kills: {}", flow::GameHandler::NOK);
-    flow::GameHandler::Kill_Check = true;
-    flow::OneByOne::condition = true;
+    e.log().print("Kills: {}", base::LevelCounters::NOK);
+    base::LevelCounters::Kill_Check = true;
+    base::OneByOneShared::condition = true;
     self.destroy();
   }
   if (self.tag() == "Player") {
-    flow::GameHandler::PlayerDead = true;
-    flow::GameHandler::Robot_Death = true;
+    base::LevelCounters::PlayerDead = true;
+    base::LevelCounters::Robot_Death = true;
   }
   if (!sendMsgWhenDead.empty()) self.sendMessage(sendMsgWhenDead);
   if (self.tag() == "Player")

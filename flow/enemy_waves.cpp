@@ -1,5 +1,6 @@
 #include "flow/enemy_waves.h"
 
+#include "base/level_counters.h"
 #include "flow/game_handler.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -10,7 +11,7 @@ namespace bolt::flow {
 using kits::minimap::MiniMapMarker;
 
 void killbigenemise::update() {
-  if (GameHandler::NOK != 2 || !condition) return;
+  if (base::LevelCounters::NOK != 2 || !condition) return;
   if (Object* e = E1.get()) e->setActive(true);
   condition = false;
 }
@@ -31,7 +32,7 @@ void nextenemy::lateUpdate() {
 void nextenemy::reflect() { Registry::get().type<nextenemy>("nextenemy").field("NextEnemyOn", &nextenemy::NextEnemyOn); }
 
 void IconDestroy::update() {
-  if (on_time || GameHandler::NOK != IconOff) return;
+  if (on_time || base::LevelCounters::NOK != IconOff) return;
   for (const ObjectRef& r : {Bottle1, Health})
     if (Object* o = r.get())
       if (MiniMapMarker* m = o->get<MiniMapMarker>()) m->clearTarget();

@@ -1,11 +1,12 @@
 #pragma once
 // Enemy-wave and marker rules that watch the kill counter or an objective's marker each frame.
+#include "base/level_counters.h"
 #include "platform/core/component.h"
 
 namespace bolt::flow {
 
 /// Reveals `E1` at the second kill once its own `condition` is set. No rule of the game sets
-/// that flag today (enemy defeats set only `OneByOne::condition`), so as content stands it
+/// that flag today (enemy defeats set only `base::OneByOneShared::condition`), so as content stands it
 /// stays hidden; a scene or the driver can set the flag.
 class killbigenemise : public Component {
  public:

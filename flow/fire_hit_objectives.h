@@ -1,7 +1,5 @@
 #pragma once
 // Vehicles the hero must hit again and again: every fourth hit of the attack collider scores.
-#include <span>
-
 #include "platform/core/component.h"
 
 namespace bolt::flow {
@@ -11,13 +9,9 @@ namespace bolt::flow {
 /// (the level is one of the component's levels). Returns whether a count was scored.
 bool countFireHit(int& count, const Object& entering, bool scoring);
 
-/// Whether `level` is among `levels`.
-bool levelListed(int level, std::span<const int> levels);
-
-/// The target car of levels 3, 15 and 38.
+/// The target car; it scores only on the target-car levels (base::rules::TargetCar).
 class car_destroy_mission : public Component {
  public:
-  static constexpr int kLevels[] = {3, 15, 38};
   int firehitCount = 0;
 
   void start() override;
@@ -28,10 +22,9 @@ class car_destroy_mission : public Component {
   bool scoring_ = false;
 };
 
-/// The ambulance of levels 10 and 20.
+/// The ambulance; it scores only on the ambulance levels (base::rules::Ambulance).
 class ambulansedetroy : public Component {
  public:
-  static constexpr int kLevels[] = {10, 20};
   int firehitCount = 0;
 
   void start() override;

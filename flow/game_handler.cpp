@@ -2,43 +2,35 @@
 
 #include <limits>
 
+#include "base/car_slots.h"
+#include "base/entries.h"
+#include "base/level_counters.h"
+#include "base/level_rules.h"
+#include "base/progress_keys.h"
+#include "base/scene_refs.h"
+#include "base/shop_requests.h"
 #include "flow/handling.h"
-#include "flow/level_setting.h"
-#include "flow/progress_keys.h"
-#include "flow/scene_refs.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
-#include "platform/kits/touch/touch_kit.h"
 #include "platform/kits/combat/combatant.h"
 #include "platform/kits/minimap/minimap.h"
+#include "platform/kits/touch/touch_kit.h"
 #include "platform/kits/vehicle/vehicle_camera.h"
 #include "platform/net/address_opener.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "shop/rewarded_video.h"
-#include "world/pick_cars.h"
 
 namespace bolt::flow {
 
+using base::LevelCounters;
+
 namespace {
 
-constexpr int kLevelCount = 40;
-constexpr int kHeroCount = 3;
 constexpr float kPausedTimeScale = 0.000001f;
 constexpr int kCoinsPerCount = 100;
 constexpr int kDoubleCoinsPerCount = 200;
-
-/// Which levels show the "stronger hero" notice, by hero.
-bool showsHardNotice(int hero, int level) {
-  if (hero == 0) return level >= 11 && level <= 39;
-  if (hero == 1) return level >= 26 && level <= 39;
-  return false;
-}
-
-bool hasBombCountdown(int level) { return level == 1 || level == 18 || level == 33; }
-bool hasBonusCountdown(int level) { return level == 14 || level == 30; }
 
 /// The question-and-answer boxes register their hide flags themselves; until they exist in the
 /// build there is nothing to hide.
@@ -58,21 +50,10 @@ int starsFor(int health) {
   return 0;
 }
 
-void showRewardedVideo(Engine& engine, std::string_view kind) {
-  shop::RewardedVideo::Reward_Check = std::string(kind);
-  Object* ads = engine.find("AdsManager");
-  auto* manager = ads ? ads->get<shop::videoAdManager>() : nullptr;
-  if (!manager) {
-    engine.log().print("GameHandler: no rewarded-video service on \"AdsManager\"");
-    return;
-  }
-  manager->ShowRewardedAd();
-}
-
 /// A level reward asked for but never paid (no video was ready) belongs to that level run
 /// only; left pending it would be paid by the next video anywhere.
 void dropStaleReward(Engine& engine) {
-  auto& kind = shop::RewardedVideo::Reward_Check;
+  auto& kind = base::RewardedVideoShared::Reward_Check;
   if (kind.empty()) return;
   engine.log().print("GameHandler: pending reward \"{}\" dropped with its level", kind);
   kind.clear();
@@ -80,75 +61,61 @@ void dropStaleReward(Engine& engine) {
 
 }  // namespace
 
-int GameHandler::storedLevel() {
-  const int level = keys::CurrentLevel.get(1);
-  return level >= 1 && level <= kLevelCount ? level : 1;
-}
-
-int GameHandler::storedHero() {
-  const int hero = keys::CurrentItemInPlay.get();
-  return hero >= 0 && hero < kHeroCount ? hero : 0;
-}
-
 void GameHandler::start() {
   Engine& e = engine();
   // A damaged or edited store must not index past the scene's arrays.
-  if (const int raw = keys::CurrentLevel.get(1); raw != storedLevel())
-    e.log().print("GameHandler: stored level {} is not 1-{}; playing level 1", raw, kLevelCount);
-  if (const int raw = keys::CurrentItemInPlay.get(); raw != storedHero())
-    e.log().print("GameHandler: stored hero {} is not 0-{}; playing hero 0", raw, kHeroCount - 1);
-  const int level = storedLevel();
-  const int hero = storedHero();
+  base::reportStoredChoice(e.log());
+  const int level = base::storedLevel();
   paid_ = false;
   dropStaleReward(e);
   // The level's own level_setting publishes the target when its content starts; until then
   // nothing completes.
-  level_setting::enemies_count = std::numeric_limits<int>::max();
+  LevelCounters::enemies_count = std::numeric_limits<int>::max();
 
-  setShown(RPG_camera, false);
-  setShown(TouchCanvas, false);
-  setShown(Pause_Btn, false);
-  for (ObjectRef model : Players) setShown(model, false);
+  base::setShown(RPG_camera, false);
+  base::setShown(TouchCanvas, false);
+  base::setShown(Pause_Btn, false);
+  for (ObjectRef model : Players) base::setShown(model, false);
 
-  Kill_Check = false;
-  Robot_Death = false;
-  setLabel(Score, std::to_string(keys::Score.get()));
+  LevelCounters::Kill_Check = false;
+  LevelCounters::Robot_Death = false;
+  base::setLabel(Score, std::to_string(base::keys::Score.get()));
 
-  setShown(MF_Canvas, false);
-  setShown(InstructionPanel, true);
-  setShown(MobileInput, false);
+  base::setShown(MF_Canvas, false);
+  base::setShown(InstructionPanel, true);
+  base::setShown(MobileInput, false);
 
-  Player = element(Players, hero, "Players");
-  setShown(Player, true);
-  Player_Anim = animatorOf(Player);
+  Player = base::heroEntry(*this, Players, "Players");
+  base::setShown(Player, true);
+  Player_Anim = base::animatorOf(Player);
 
-  setShown(element(Levels, level - 1, "Levels"), true);
-  Scense = element(CutScene, level - 1, "CutScene");
-  setShown(Scense, true);
-  Profile = element(player_profile, hero, "player_profile");
+  base::setShown(base::levelEntry(*this, Levels, "Levels"), true);
+  Scense = base::levelEntry(*this, CutScene, "CutScene");
+  base::setShown(Scense, true);
+  Profile = base::heroEntry(*this, player_profile, "player_profile");
 
-  NOK = 0;
-  PlayerDead = false;
-  condition_checker = false;
+  LevelCounters::NOK = 0;
+  LevelCounters::PlayerDead = false;
+  LevelCounters::condition_checker = false;
 
   if (auto* music = M_C.get()) music->Stop();
   if (auto* music = M_f.get()) music->Stop();
-  setShown(After_mc, false);
+  base::setShown(After_mc, false);
 
   if (Object* pad = touch_pad.get())
     if (auto* trackPad = pad->get<kits::touch::TouchPad>()) trackPad->smoothing = Handling::touchsmooth;
 
-  setShown(Mc_P, false);
-  setShown(Profile, true);
+  base::setShown(Mc_P, false);
+  base::setShown(Profile, true);
   if (auto* voice = Death_voice.get()) voice->Stop();
-  setLabel(Ambulanscounter, "");
+  base::setLabel(Ambulanscounter, "");
 
-  setShown(canvas, false);
-  setShown(Player_health_restore, false);
-  setShown(SkipCut, false);
-  setShown(Bomb_Time, false);
+  base::setShown(canvas, false);
+  base::setShown(Player_health_restore, false);
+  base::setShown(SkipCut, false);
+  base::setShown(Bomb_Time, false);
 
-  setShown(REC_Text, showsHardNotice(hero, level));
+  base::setShown(REC_Text, base::showsHardNotice(base::storedHero(), level));
 
   startSequence(introSkipButton());
   startSequence(introEnd());
@@ -156,75 +123,75 @@ void GameHandler::start() {
 
 Sequence GameHandler::introSkipButton() {
   co_await wait(3.0f);
-  setShown(SkipCut, true);
+  base::setShown(SkipCut, true);
 }
 
 Sequence GameHandler::introEnd() {
   co_await wait(10.0f);
-  setShown(TouchCanvas, true);
-  setShown(Pause_Btn, true);
-  setShown(Cut_Scene_Camera, false);
-  setShown(Scense, false);
-  setShown(RPG_camera, true);
-  setShown(SkipCut, false);
+  base::setShown(TouchCanvas, true);
+  base::setShown(Pause_Btn, true);
+  base::setShown(Cut_Scene_Camera, false);
+  base::setShown(Scense, false);
+  base::setShown(RPG_camera, true);
+  base::setShown(SkipCut, false);
 }
 
 void GameHandler::SkipCutScene() {
   hideQuestionBoxes();
-  setShown(SkipCut, false);
-  setShown(Cut_Scene_Camera, false);
-  setShown(Scense, false);
-  setShown(RPG_camera, true);
-  setShown(TouchCanvas, true);
+  base::setShown(SkipCut, false);
+  base::setShown(Cut_Scene_Camera, false);
+  base::setShown(Scense, false);
+  base::setShown(RPG_camera, true);
+  base::setShown(TouchCanvas, true);
 }
 
 void GameHandler::Continue() {
-  setShown(InstructionPanel, false);
-  setShown(MobileInput, true);
-  const int level = storedLevel();
-  if (hasBombCountdown(level)) setShown(Bomb_Time, true);
-  if (hasBonusCountdown(level)) setShown(Bonus_Time, true);
+  base::setShown(InstructionPanel, false);
+  base::setShown(MobileInput, true);
+  const int level = base::storedLevel();
+  if (base::rules::BombCountdown.holdsOn(level)) base::setShown(Bomb_Time, true);
+  if (base::rules::BonusCountdown.holdsOn(level)) base::setShown(Bonus_Time, true);
 }
 
 void GameHandler::lateUpdate() {
-  setLabel(Score, std::to_string(keys::Score.get()));
+  base::setLabel(Score, std::to_string(base::keys::Score.get()));
 
   // Reached or passed: two counts in one frame must not step over the target.
-  if (NOK >= level_setting::enemies_count && !condition_checker) {
+  if (LevelCounters::NOK >= LevelCounters::enemies_count && !LevelCounters::condition_checker) {
     MissionComplete();
-    condition_checker = true;
+    LevelCounters::condition_checker = true;
   }
 
-  if (Kill_Check) {
-    setShown(Death_icon, true);
+  if (LevelCounters::Kill_Check) {
+    base::setShown(Death_icon, true);
     if (auto* voice = Death_voice.get()) voice->Play();
     startSequence(hideKillIndicator());
-    Kill_Check = false;
+    LevelCounters::Kill_Check = false;
   }
 
-  if (Robot_Death) handleHeroDown();
+  if (LevelCounters::Robot_Death) handleHeroDown();
 }
 
 Sequence GameHandler::hideKillIndicator() {
   co_await wait(1.5f);
-  setShown(Death_icon, false);
+  base::setShown(Death_icon, false);
 }
 
 void GameHandler::handleHeroDown() {
   Engine& e = engine();
-  setShown(RPG_camera, true);
-  setShown(Crossbtn, true);
-  setShown(Main_Canves, false);
-  setShown(MinMap, false);
-  setShown(VehicleCanvas, false);
-  for (ObjectRef camera : VehicleCameras) setShown(camera, false);
-  setShown(Player_health_restore, true);
+  base::setShown(RPG_camera, true);
+  base::setShown(Crossbtn, true);
+  base::setShown(Main_Canves, false);
+  base::setShown(MinMap, false);
+  base::setShown(VehicleCanvas, false);
+  for (ObjectRef camera : VehicleCameras) base::setShown(camera, false);
+  base::setShown(Player_health_restore, true);
   e.time().timeScale = 0.0f;
-  Robot_Death = false;
+  LevelCounters::Robot_Death = false;
 
   // Fallen at the wheel: the car and its camera go; the revive puts the hero back on foot.
   if (Object* vehicleCamera = e.findWithTag("VehicleCamera")) {
-    for (ObjectRef button : CarsBtns) setShown(button, false);
+    for (ObjectRef button : CarsBtns) base::setShown(button, false);
     vehicleCamera->destroy();
     if (Object* car = e.findWithTag("Player")) car->destroy();
   }
@@ -239,130 +206,113 @@ void GameHandler::MissionComplete() {
     return;
   }
   paid_ = true;
-  const int level = storedLevel();
+  const int level = base::storedLevel();
 
-  keys::Score.add(NOK * kCoinsPerCount);
-  setLabel(CompleteScore, std::to_string(NOK * kCoinsPerCount));
+  base::keys::Score.add(LevelCounters::NOK * kCoinsPerCount);
+  base::setLabel(CompleteScore, std::to_string(LevelCounters::NOK * kCoinsPerCount));
   if (auto* music = M_C.get()) music->Play();
 
   if (Object* hero = Player.get())
     if (auto* sheet = kits::combat::combatantOf(*hero))
       if (const int stars = starsFor(sheet->currentHealth()); stars > 0) {
-        keys::Stars(level).set(stars);
-        starsnumber = stars;
+        base::keys::Stars(level).set(stars);
+        LevelCounters::starsnumber = stars;
       }
 
   if (auto* animator = Player_Anim.get()) animator->Play("1HandSmallWeaponVictory");
-  setShown(Mc_P, true);
+  base::setShown(Mc_P, true);
   startSequence(victory());
 }
 
 Sequence GameHandler::victory() {
-  keys::Level(storedLevel()).set(1);
+  base::keys::Level(base::storedLevel()).set(1);
   co_await wait(0.5f);
-  setShown(After_mc, false);
-  setShown(MCText, true);
+  base::setShown(After_mc, false);
+  base::setShown(MCText, true);
   co_await wait(2.0f);
   if (auto* music = M_C.get()) music->Stop();
-  setShown(Main_Canves, true);
-  setShown(VehicleCanvas, false);
-  setShown(MinMap, false);
-  setShown(MC_Canvas, true);
-  setShown(Mc_P, true);
+  base::setShown(Main_Canves, true);
+  base::setShown(VehicleCanvas, false);
+  base::setShown(MinMap, false);
+  base::setShown(MC_Canvas, true);
+  base::setShown(Mc_P, true);
 }
 
-void GameHandler::DoubleCoins() { showRewardedVideo(engine(), "Double_The_Coins"); }
+void GameHandler::DoubleCoins() { base::askRewardedVideo(engine(), base::kDoubleTheCoins); }
 
 void GameHandler::RealDoubleCoins() {
-  setShown(MC_Canvas, true);
-  keys::Score.add(NOK * kDoubleCoinsPerCount);
-  setLabel(CompleteScore, std::to_string(NOK * kDoubleCoinsPerCount));
+  base::setShown(MC_Canvas, true);
+  base::keys::Score.add(LevelCounters::NOK * kDoubleCoinsPerCount);
+  base::setLabel(CompleteScore, std::to_string(LevelCounters::NOK * kDoubleCoinsPerCount));
   if (auto* button = DoubleCoin_Btn.get()) button->setInteractable(false);
 }
 
-void GameHandler::HWatchVideo() { showRewardedVideo(engine(), "Revive_Player"); }
-
-namespace {
-
-/// The vehicle revive applies only while all four car slots are taken and one of them holds
-/// its own car number.
-bool fellInVehicle() {
-  using namespace world;
-  const bool allSlotsTaken = PickYellowCars::player_number != 0 && Pick_Car_Yellow::player_number != 0 &&
-                             Pick_Car_Blue::player_number != 0 && Pick_Car_4th::player_number != 0;
-  return allSlotsTaken;
-}
-
-bool vehicleReviveApplies() {
-  using namespace world;
-  return PickYellowCars::vehicleNumber == 1 || Pick_Car_Yellow::vehicleNumber == 3 ||
-         Pick_Car_Blue::vehicleNumber == 2 || Pick_Car_4th::vehicleNumber == 4;
-}
-
-}  // namespace
+void GameHandler::HWatchVideo() { base::askRewardedVideo(engine(), base::kRevivePlayer); }
 
 void GameHandler::RealHWatchVideo() {
   Engine& e = engine();
-  pointMiniMapAt(MiniMap, Player);
-  if (fellInVehicle()) {
-    if (!vehicleReviveApplies()) return;
-    for (ObjectRef button : CarsBtns) setShown(button, false);
-    setShown(RPG_camera, true);
+  base::pointMiniMapAt(MiniMap, Player);
+  // The vehicle revive applies only while all four car slots are taken and one of them holds
+  // its own car number.
+  if (base::allCarSlotsTaken()) {
+    if (!base::carSlotHoldsOwnCar()) return;
+    for (ObjectRef button : CarsBtns) base::setShown(button, false);
+    base::setShown(RPG_camera, true);
     if (Object* hero = Player.get()) {
       if (Object* car = e.findWithTag("Player")) {
         hero->setPosition(car->position());
         car->destroy();
       }
-      if (Object* facing = element(Robot_Position, 0, "Robot_Position").get()) hero->setRotation(facing->rotation());
+      if (Object* facing = base::element(*this, Robot_Position, 0, "Robot_Position").get()) hero->setRotation(facing->rotation());
     }
-    setShown(Player, true);
-    setShown(Crossbtn, false);
-    setShown(Main_Canves, true);
-    setShown(MF_Canvas, false);
-    setShown(Player_health_restore, false);
-    setShown(MFText, false);
-    setShown(MinMap, true);
-    pointMiniMapAt(MiniMap, Player);
+    base::setShown(Player, true);
+    base::setShown(Crossbtn, false);
+    base::setShown(Main_Canves, true);
+    base::setShown(MF_Canvas, false);
+    base::setShown(Player_health_restore, false);
+    base::setShown(MFText, false);
+    base::setShown(MinMap, true);
+    base::pointMiniMapAt(MiniMap, Player);
     e.time().timeScale = 1.0f;
     return;
   }
 
-  for (ObjectRef button : CarsBtns) setShown(button, false);
-  setShown(carmodel, true);
-  setShown(Player, true);
-  setShown(RPG_camera, true);
+  for (ObjectRef button : CarsBtns) base::setShown(button, false);
+  base::setShown(carmodel, true);
+  base::setShown(Player, true);
+  base::setShown(RPG_camera, true);
   Object* tagged = e.findWithTag("Player");
   if (Object* hero = Player.get(); hero && tagged) hero->setPosition(tagged->position());
-  setShown(Crossbtn, false);
-  setShown(Main_Canves, true);
-  setShown(MF_Canvas, false);
-  setShown(Player_health_restore, false);
+  base::setShown(Crossbtn, false);
+  base::setShown(Main_Canves, true);
+  base::setShown(MF_Canvas, false);
+  base::setShown(Player_health_restore, false);
   if (tagged)
     if (auto* sheet = kits::combat::combatantOf(*tagged)) sheet->setCurrentHealth(100);
-  setShown(MFText, false);
-  setShown(MinMap, true);
-  setShown(VehicleCanvas, false);
+  base::setShown(MFText, false);
+  base::setShown(MinMap, true);
+  base::setShown(VehicleCanvas, false);
   e.time().timeScale = 1.0f;
-  condition_checker = false;
+  LevelCounters::condition_checker = false;
 }
 
 void GameHandler::CroosHealth() {
   if (auto* music = M_f.get()) music->Play();
-  setShown(Player, false);
-  setShown(Main_Canves, true);
-  setShown(MF_Canvas, true);
-  setShown(Player_health_restore, false);
-  setShown(Crossbtn, false);
+  base::setShown(Player, false);
+  base::setShown(Main_Canves, true);
+  base::setShown(MF_Canvas, true);
+  base::setShown(Player_health_restore, false);
+  base::setShown(Crossbtn, false);
   engine().time().timeScale = 1.0f;
 }
 
 void GameHandler::Pause() {
-  setShown(Pause_panel, true);
+  base::setShown(Pause_panel, true);
   engine().time().timeScale = kPausedTimeScale;
 }
 
 void GameHandler::Resume() {
-  setShown(Pause_panel, false);
+  base::setShown(Pause_panel, false);
   engine().time().timeScale = 1.0f;
 }
 
@@ -400,12 +350,12 @@ void GameHandler::onDisable() {
 void GameHandler::reflect() {
   Registry::get()
       .type<GameHandler>("GameHandler")
-      .staticField("NOK", &GameHandler::NOK)
-      .staticField("Kill_Check", &GameHandler::Kill_Check)
-      .staticField("PlayerDead", &GameHandler::PlayerDead)
-      .staticField("Robot_Death", &GameHandler::Robot_Death)
-      .staticField("condition_checker", &GameHandler::condition_checker)
-      .staticField("starsnumber", &GameHandler::starsnumber)
+      .staticField("NOK", &LevelCounters::NOK)
+      .staticField("Kill_Check", &LevelCounters::Kill_Check)
+      .staticField("PlayerDead", &LevelCounters::PlayerDead)
+      .staticField("Robot_Death", &LevelCounters::Robot_Death)
+      .staticField("condition_checker", &LevelCounters::condition_checker)
+      .staticField("starsnumber", &LevelCounters::starsnumber)
       .field("Players", &GameHandler::Players)
       .field("player_profile", &GameHandler::player_profile)
       .field("Levels", &GameHandler::Levels)
@@ -482,8 +432,8 @@ void GameHandler::reflect() {
       .op("MissionComplete", &GameHandler::MissionComplete)
       .op("RealDoubleCoins", &GameHandler::RealDoubleCoins)
       .op("RealHWatchVideo", &GameHandler::RealHWatchVideo)
-      .staticOp("storedLevel", &GameHandler::storedLevel)
-      .staticOp("storedHero", &GameHandler::storedHero);
+      .staticOp("storedLevel", &base::storedLevel)
+      .staticOp("storedHero", &base::storedHero);
 }
 
 }  // namespace bolt::flow

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/level_counters.h"
 #include "platform/core/component.h"
 
 namespace bolt::ui {
@@ -20,24 +21,10 @@ namespace bolt::flow {
 
 /// Runs one level of "Main_Scene" on the object named "GameHandler": activates the stored
 /// hero and level, plays the intro, watches the level counters each frame (completion, kills,
-/// the hero's fall) and owns the in-level buttons. The counters are class-wide, one set per
-/// process, reset when the scene starts (except `starsnumber`).
+/// the hero's fall) and owns the in-level buttons. The level counters it registers live in the
+/// game's shared base (base::LevelCounters), reset when the scene starts (except `starsnumber`).
 class GameHandler : public Component {
  public:
-  // ---- level counters ----
-  /// Kill and objective counter of the level.
-  static inline int NOK = 0;
-  /// An enemy was just defeated; the per-frame check shows the kill indicator and clears it.
-  static inline bool Kill_Check = false;
-  /// The hero has died in this level (the orbit camera stops re-targeting once it is set).
-  static inline bool PlayerDead = false;
-  /// A hero death is waiting for the per-frame check.
-  static inline bool Robot_Death = false;
-  /// Mission complete has been triggered by the per-frame check.
-  static inline bool condition_checker = false;
-  /// Stars of the last mission complete, 1 to 3; survives the level reset.
-  static inline int starsnumber = 0;
-
   // ---- scene references, in the scene's order ----
   std::vector<ObjectRef> Players;
   std::vector<ObjectRef> player_profile;
@@ -121,11 +108,6 @@ class GameHandler : public Component {
   void RealDoubleCoins();
   /// The revive video was watched: the hero comes back (in its body after a car).
   void RealHWatchVideo();
-
-  /// The level (1-40) and hero (0-2) this run plays, from the store, out-of-range values
-  /// replaced by level 1 and hero 0 (with a log line).
-  static int storedLevel();
-  static int storedHero();
 
   static void reflect();
 

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "base/entries.h"
 #include "flow/game_handler.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -30,8 +31,7 @@ void detecion_car::reflect() {
 }
 
 void Find_Distance::start() {
-  const int hero = GameHandler::storedHero();
-  if (static_cast<size_t>(hero) < Players.size()) Player = Players[static_cast<size_t>(hero)];
+  Player = base::heroEntry(Players, Player);
 }
 
 void Find_Distance::update() {

@@ -2,7 +2,8 @@
 
 #include <SDL_video.h>
 
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
+#include "base/scene_refs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -16,10 +17,6 @@
 namespace bolt::flow {
 
 namespace {
-
-void setShown(const ObjectRef& ref, bool on) {
-  if (Object* o = ref.get()) o->setActive(on);
-}
 
 /// The music's source: the object tagged "BGSound" that is staying. A menu visit brings its
 /// own copy, which removes itself in favour of the one carried over, so skip doomed ones.
@@ -35,7 +32,7 @@ audio::AudioSource* menuMusic(Engine& engine) {
 void Handling::start() {
   // A phone left on the menu keeps its screen on; only a window has a screen saver to hold off.
   if (engine().service<render::Window>()) SDL_DisableScreenSaver();
-  vloume = keys::SoundVal.get() != 1;
+  vloume = base::keys::SoundVal.get() != 1;
   showVolumeFace();
   // The choice is remembered across runs: a run that starts with the music switched off must
   // not play it while the switch reads "off" (the music object starts playing on its own).
@@ -44,7 +41,7 @@ void Handling::start() {
 }
 
 void Handling::lateUpdate() {
-  if (ui::Text* text = Score.get()) text->text = std::to_string(keys::Score.get());
+  if (ui::Text* text = Score.get()) text->text = std::to_string(base::keys::Score.get());
   ui::Image* bar = LoadingImage.get();
   if (ui::Text* text = loading_text.get(); text && bar) text->text = percentText(bar->fillAmount);
   if (bar && bar->fillAmount == 1.0f && NeedBar) {
@@ -57,48 +54,48 @@ void Handling::lateUpdate() {
 }
 
 void Handling::hideOverlay() {
-  setShown(BackgroundImage, false);
+  base::setShown(BackgroundImage, false);
   if (ui::Image* bar = LoadingImage.get()) bar->object().setActive(false);
-  setShown(LoadImage_OFF, false);
+  base::setShown(LoadImage_OFF, false);
 }
 
 void Handling::showVolumeFace() {
-  setShown(VolumeOn, vloume);
-  setShown(VolumeOff, !vloume);
+  base::setShown(VolumeOn, vloume);
+  base::setShown(VolumeOff, !vloume);
 }
 
 void Handling::VolumeHandler() {
   audio::AudioSource* music = menuMusic(engine());
   if (!music) engine().log().print("{}: no music object tagged BGSound to switch", object().path());
   if (vloume) {
-    setShown(VolumeOff, true);
-    setShown(VolumeOn, false);
+    base::setShown(VolumeOff, true);
+    base::setShown(VolumeOn, false);
     if (music) music->setEnabled(false);
-    keys::SoundVal.set(1);
+    base::keys::SoundVal.set(1);
   } else {
-    setShown(VolumeOn, true);
-    setShown(VolumeOff, false);
+    base::setShown(VolumeOn, true);
+    base::setShown(VolumeOff, false);
     if (music) music->setEnabled(true);
-    keys::SoundVal.set(2);
+    base::keys::SoundVal.set(2);
   }
   vloume = !vloume;
 }
 
 void Handling::play() { engine().scenes().load("InappLoading"); }
-void Handling::rate() { setShown(RateUsPanel, true); }
-void Handling::rate_exit() { setShown(RateExitPanel, true); }
-void Handling::rate_no() { setShown(RateUsPanel, false); }
-void Handling::exit() { setShown(RateUsPanel, true); }
-void Handling::exit_no() { setShown(ExitPanel, false); }
-void Handling::CP_Pannel_Hide() { setShown(CPPanel, false); }
-void Handling::languagebutton() { setShown(langbtn, true); }
-void Handling::Language_panel_off() { setShown(langbtn, false); }
-void Handling::Rewarded_Function() { setShown(Reward_Panel, true); }
-void Handling::Get_Five_Coins() { keys::Score.add(WC); }
+void Handling::rate() { base::setShown(RateUsPanel, true); }
+void Handling::rate_exit() { base::setShown(RateExitPanel, true); }
+void Handling::rate_no() { base::setShown(RateUsPanel, false); }
+void Handling::exit() { base::setShown(RateUsPanel, true); }
+void Handling::exit_no() { base::setShown(ExitPanel, false); }
+void Handling::CP_Pannel_Hide() { base::setShown(CPPanel, false); }
+void Handling::languagebutton() { base::setShown(langbtn, true); }
+void Handling::Language_panel_off() { base::setShown(langbtn, false); }
+void Handling::Rewarded_Function() { base::setShown(Reward_Panel, true); }
+void Handling::Get_Five_Coins() { base::keys::Score.add(WC); }
 
 void Handling::rate_no_exit() {
-  setShown(RateExitPanel, false);
-  setShown(ExitPanel, true);
+  base::setShown(RateExitPanel, false);
+  base::setShown(ExitPanel, true);
 }
 
 void Handling::rate_yes() { net::addressOpener().open(GamePageAddress); }

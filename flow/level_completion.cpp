@@ -1,7 +1,7 @@
 #include "flow/level_completion.h"
 
 #include "flow/level_manager.h"
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 
@@ -9,8 +9,8 @@ namespace bolt::flow {
 
 void LevelManagerFunctions::NextLevelOpen() {
   // After the last level this stores 41; only an icon press leads into a level again.
-  const int next = keys::CurrentLevel.add(1);
-  keys::Level(next).set(1);
+  const int next = base::keys::CurrentLevel.add(1);
+  base::keys::Level(next).set(1);
   engine().scenes().load("LevelManager");
 }
 

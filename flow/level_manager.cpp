@@ -1,7 +1,7 @@
 #include "flow/level_manager.h"
 
-#include "flow/progress_keys.h"
-#include "flow/scene_refs.h"
+#include "base/progress_keys.h"
+#include "base/scene_refs.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -23,18 +23,18 @@ ObjectRef lockOf(ObjectRef icon) {
 
 void LevelManager::start() {
   NextLevel = 0;
-  setShown(prevbtn, false);
+  base::setShown(prevbtn, false);
   TotalNumberOfLevels = static_cast<int>(MadIcons.size());
   // Every level can be played from the first start; the overlays stay for a later lock rule.
-  for (ObjectRef icon : MadIcons) setShown(lockOf(icon), false);
+  for (ObjectRef icon : MadIcons) base::setShown(lockOf(icon), false);
   levelChecker();
   showStars();
 }
 
 void LevelManager::levelChecker() {
   for (int i = 1; i <= TotalNumberOfLevels; ++i) {
-    if (keys::Level(i).get() != 1) continue;
-    setShown(lockOf(MadIcons[static_cast<size_t>(i - 1)]), false);
+    if (base::keys::Level(i).get() != 1) continue;
+    base::setShown(lockOf(MadIcons[static_cast<size_t>(i - 1)]), false);
     NextLevel = i;
   }
   if (NextLevel >= TotalNumberOfLevels) return;
@@ -43,18 +43,18 @@ void LevelManager::levelChecker() {
     engine().log().print("LevelManager: the icon of level {} is missing", NextLevel + 1);
     return;
   }
-  if (auto animator = animatorOf(icon->ref()); animator.get()) animator.get()->setEnabled(true);
+  if (auto animator = base::animatorOf(icon->ref()); animator.get()) animator.get()->setEnabled(true);
   if (auto* image = icon->get<ui::Image>()) image->material = Blinkbtn;
-  setShown(lockOf(icon->ref()), false);
+  base::setShown(lockOf(icon->ref()), false);
   ++NextLevel;
 }
 
 void LevelManager::showStars() {
   for (int i = 1; i <= TotalNumberOfLevels; ++i) {
-    const int stars = keys::Stars(i).get();
+    const int stars = base::keys::Stars(i).get();
     if (stars < 1 || stars > 3) continue;
     const std::vector<ObjectRef>* rows[] = {&Star1, &Star2, &Star3};
-    for (int s = 0; s < stars; ++s) setShown(element(*rows[s], i - 1, "LevelManager star list"), true);
+    for (int s = 0; s < stars; ++s) base::setShown(base::element(*this, *rows[s], i - 1, "LevelManager star list"), true);
   }
 }
 
@@ -64,35 +64,35 @@ void LevelManager::MadClick(int i) {
     return;
   }
   if (Object* lock = lockOf(MadIcons[static_cast<size_t>(i - 1)]).get(); lock && lock->activeSelf()) return;
-  keys::CurrentLevel.set(i);
+  base::keys::CurrentLevel.set(i);
   engine().scenes().load(SceneToNavigate);
 }
 
 void LevelManager::Next_levels() {
-  setShown(Levels40, true);
-  setShown(Levels20, false);
-  setShown(prevbtn, true);
-  setShown(nextbtn, false);
+  base::setShown(Levels40, true);
+  base::setShown(Levels20, false);
+  base::setShown(prevbtn, true);
+  base::setShown(nextbtn, false);
 }
 
 void LevelManager::Pre_levels() {
-  setShown(Levels20, true);
-  setShown(Levels40, false);
-  setShown(prevbtn, false);
-  setShown(nextbtn, true);
+  base::setShown(Levels20, true);
+  base::setShown(Levels40, false);
+  base::setShown(prevbtn, false);
+  base::setShown(nextbtn, true);
 }
 
 void LevelManager::Reset() {
-  for (int i = 1; i <= TotalNumberOfLevels; ++i) keys::Level(i).set(0);
+  for (int i = 1; i <= TotalNumberOfLevels; ++i) base::keys::Level(i).set(0);
   engine().scenes().load("LevelManager");
 }
 
 void LevelManager::Back() { engine().scenes().load("InappLoading"); }
 void LevelManager::Inapp_Function() { engine().scenes().load("InappScene"); }
 void LevelManager::Skip() { engine().scenes().load(SceneToNavigate); }
-void LevelManager::Level6Ini() { setShown(Level6, true); }
+void LevelManager::Level6Ini() { base::setShown(Level6, true); }
 
-void LevelManager::LevelCompleted() { keys::Level(keys::CurrentLevel.get()).set(1); }
+void LevelManager::LevelCompleted() { base::keys::Level(base::keys::CurrentLevel.get()).set(1); }
 
 void LevelManager::reflect() {
   Registry::get()

@@ -1,12 +1,13 @@
 #include "flow/level_setting.h"
 
+#include "base/level_counters.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 
 namespace bolt::flow {
 
 void level_setting::start() {
-  enemies_count = enemies;
+  base::LevelCounters::enemies_count = enemies;
   Player = ObjectRef{};
   if (Object* hero = engine().findWithTag("Player")) Player = hero->ref();
   place();
@@ -31,7 +32,7 @@ void level_setting::reflect() {
       .field("enemies", &level_setting::enemies)
       .field("Player", &level_setting::Player)
       .field("Position", &level_setting::Position)
-      .staticField("enemies_count", &level_setting::enemies_count);
+      .staticField("enemies_count", &base::LevelCounters::enemies_count);
 }
 
 }  // namespace bolt::flow

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/level_counters.h"
 #include "flow/game_handler.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -55,13 +56,13 @@ void Timer::reflect() {
       .field("check", &Timer::check);
 }
 
-void BonmusLevelTimer::start() { Time_Check = false; }
+void BonmusLevelTimer::start() { base::BonmusLevelTimerShared::Time_Check = false; }
 
 void BonmusLevelTimer::update() {
-  if (Time_Check) {
+  if (base::BonmusLevelTimerShared::Time_Check) {
     // Defused: this is the last frame the countdown runs, so the display keeps this value.
     setEnabled(false);
-    Time_Check = false;
+    base::BonmusLevelTimerShared::Time_Check = false;
   }
   if (timevalue > 0) {
     timevalue -= engine().time().deltaTime();
@@ -100,7 +101,7 @@ void BonmusLevelTimer::reflect() {
       .field("P_Position", &BonmusLevelTimer::P_Position)
       .field("stop_p", &BonmusLevelTimer::stop_p)
       .field("Bomb", &BonmusLevelTimer::Bomb)
-      .staticField("Time_Check", &BonmusLevelTimer::Time_Check);
+      .staticField("Time_Check", &base::BonmusLevelTimerShared::Time_Check);
 }
 
 }  // namespace bolt::flow

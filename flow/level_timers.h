@@ -43,10 +43,6 @@ class BonmusLevelTimer : public Component {
   bool stop_p = false;
   ObjectRef Bomb;
 
-  /// Set by the bomb defuser: the countdown stops where it is and never fails the level.
-  /// Not reset per level; cleared when a countdown starts.
-  static inline bool Time_Check = false;
-
   void start() override;
   void update() override;
 

@@ -1,8 +1,8 @@
 #include "flow/loading_handler.h"
 
 #include "flow/loading_level.h"
-#include "flow/progress_keys.h"
-#include "flow/scene_refs.h"
+#include "base/progress_keys.h"
+#include "base/scene_refs.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/ui/image.h"
@@ -16,11 +16,11 @@ constexpr const char* kGameplayScene = "Main_Scene";
 
 void loading_handler::start() {
   startedAt_ = engine().time().time;
-  if (keys::Tutorial.get() != 0) {
+  if (base::keys::Tutorial.get() != 0) {
     engine().scenes().load(kGameplayScene);
     return;
   }
-  setShown(TutorialWindow, true);
+  base::setShown(TutorialWindow, true);
 }
 
 void loading_handler::update() { animateFill(LoadImage, startedAt_, engine().time().time); }
@@ -31,7 +31,7 @@ void loading_handler::lateUpdate() {
 }
 
 void loading_handler::SkipButton() {
-  keys::Tutorial.set(1);
+  base::keys::Tutorial.set(1);
   engine().scenes().load(kGameplayScene);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/scene_refs.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -13,10 +14,6 @@
 namespace bolt::flow {
 
 namespace {
-
-void setShown(const ObjectRef& ref, bool on) {
-  if (Object* o = ref.get()) o->setActive(on);
-}
 
 /// `from` moved towards `to` by at most `step`, landing exactly on it.
 Vec2 towards(Vec2 from, Vec2 to, float step) {
@@ -31,13 +28,13 @@ Vec2 towards(Vec2 from, Vec2 to, float step) {
 void exit_setting::start() { startSequence(reveal()); }
 
 Sequence exit_setting::reveal() {
-  setShown(BG, true);
+  base::setShown(BG, true);
   co_await wait(2);
-  setShown(rate_us, true);
+  base::setShown(rate_us, true);
   co_await wait(2);
-  setShown(rate_us_text, true);
+  base::setShown(rate_us_text, true);
   co_await wait(1);
-  setShown(btns, true);
+  base::setShown(btns, true);
 }
 
 void MoveImage::update() {
@@ -62,18 +59,18 @@ void LockMouseC::start() {
 }
 
 void Wellcome::start() {
-  setShown(panel, true);
-  setShown(SpawnButtons, false);
-  setShown(MissileButtons, false);
+  base::setShown(panel, true);
+  base::setShown(SpawnButtons, false);
+  base::setShown(MissileButtons, false);
 }
 
 void Wellcome::StartButton() {
-  setShown(SpawnButtons, true);
-  setShown(MissileButtons, true);
-  setShown(panel, false);
+  base::setShown(SpawnButtons, true);
+  base::setShown(MissileButtons, true);
+  base::setShown(panel, false);
 }
 
-void CPon::start() { setShown(CPon_, false); }
+void CPon::start() { base::setShown(CPon_, false); }
 
 void MenuPanel::Show() { object().setActive(true); }
 void MenuPanel::Hide() { object().setActive(false); }

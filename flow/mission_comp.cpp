@@ -1,7 +1,8 @@
 #include "flow/mission_comp.h"
 
+#include "base/level_counters.h"
 #include "flow/game_handler.h"
-#include "flow/scene_refs.h"
+#include "base/scene_refs.h"
 #include "platform/core/registry.h"
 
 namespace bolt::flow {
@@ -9,36 +10,36 @@ namespace bolt::flow {
 void missionComp::onEnable() { startSequence(reveal()); }
 
 Sequence missionComp::reveal() {
-  setShown(MCCanvas, true);
+  base::setShown(MCCanvas, true);
   co_await wait(1.0f);
-  setShown(mc, true);
+  base::setShown(mc, true);
   co_await wait(1.0f);
-  switch (GameHandler::starsnumber) {
+  switch (base::LevelCounters::starsnumber) {
     case 1:
-      setShown(star1, true);
+      base::setShown(star1, true);
       break;
     case 2:
-      setShown(star1, true);
+      base::setShown(star1, true);
       co_await wait(1.5f);
-      setShown(star2, true);
+      base::setShown(star2, true);
       break;
     case 3:
-      setShown(star1, true);
+      base::setShown(star1, true);
       co_await wait(1.0f);
-      setShown(star2, true);
+      base::setShown(star2, true);
       co_await wait(1.0f);
-      setShown(star3, true);
+      base::setShown(star3, true);
       break;
     default:
       break;
   }
-  setShown(Next, true);
+  base::setShown(Next, true);
   co_await wait(1.0f);
-  setShown(Home, true);
+  base::setShown(Home, true);
   co_await wait(1.0f);
-  setShown(restart, true);
+  base::setShown(restart, true);
   co_await wait(1.0f);
-  setShown(coin, true);
+  base::setShown(coin, true);
 }
 
 void missionComp::reflect() {

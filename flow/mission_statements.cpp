@@ -1,6 +1,6 @@
 #include "flow/mission_statements.h"
 
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -20,7 +20,7 @@ size_t letterLength(unsigned char lead) {
 }  // namespace
 
 void MissonStatements::start() {
-  currentLevel = keys::CurrentLevel.get(1);
+  currentLevel = base::keys::CurrentLevel.get(1);
   textcomp = object().getInChildren<ui::Text>();
   if (Object* map = Minmap.get()) map->setActive(false);
   std::string statement;

@@ -1,6 +1,7 @@
 #include "flow/profile_picture.h"
 
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
+#include "base/scene_refs.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr float kCongratulationSeconds = 2.0f;
 constexpr float kEffectSeconds = 3.0f;
-
-void setShown(const ObjectRef& ref, bool on) {
-  if (Object* o = ref.get()) o->setActive(on);
-}
 
 Object* at(const std::vector<ObjectRef>& list, int i) {
   return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].get() : nullptr;
@@ -43,13 +40,13 @@ void moveTick(const ObjectRef& mark, Object* button) {
 }  // namespace
 
 void Profile_Picture::start() {
-  if (keys::Name.get() != 0) {
-    setShown(MakeProfilePanel, false);
+  if (base::keys::Name.get() != 0) {
+    base::setShown(MakeProfilePanel, false);
   } else {
-    setShown(MakeProfilePanel, true);
+    base::setShown(MakeProfilePanel, true);
     if (ui::Text* shown = TextName.get()) shown->text = kNoNameLabel;
   }
-  const int chosen = keys::CurrentProfile.get();
+  const int chosen = base::keys::CurrentProfile.get();
   showPortraits(chosen);
   // The choosers open on the stored choice as well, not on the scene's first button.
   moveTick(tick, at(profile_btn, chosen));
@@ -57,7 +54,7 @@ void Profile_Picture::start() {
 }
 
 void Profile_Picture::lateUpdate() {
-  if (ui::Text* shown = TextName.get()) shown->text = keys::Name.get() != 0 ? keys::Textname.get() : kNoNameLabel;
+  if (ui::Text* shown = TextName.get()) shown->text = base::keys::Name.get() != 0 ? base::keys::Textname.get() : kNoNameLabel;
 }
 
 void Profile_Picture::showPortraits(int index) {
@@ -83,8 +80,8 @@ void Profile_Picture::Profile_pic(int y) {
       if (Object* pic = at(*pics, i)) pic->setActive(false);
   moveTick(tick, at(profile_btn, y));
   moveTick(E_tick, at(E_profile_btn, y));
-  keys::CurrentProfile.set(y);
-  showPortraits(keys::CurrentProfile.get());
+  base::keys::CurrentProfile.set(y);
+  showPortraits(base::keys::CurrentProfile.get());
 }
 
 void Profile_Picture::confirmName(const ObjectRef& input, std::string& got, const ObjectRef& panel) {
@@ -92,20 +89,20 @@ void Profile_Picture::confirmName(const ObjectRef& input, std::string& got, cons
   got = typed ? typed->text : std::string();
   ui::Text* shown = TextName.get();
   if (shown) shown->text = got;
-  keys::Name.set(1);
-  setShown(panel, false);
-  keys::Textname.set(got);
-  if (shown) shown->text = keys::Textname.get();
+  base::keys::Name.set(1);
+  base::setShown(panel, false);
+  base::keys::Textname.set(got);
+  if (shown) shown->text = base::keys::Textname.get();
   if (!typed || typed->text.empty()) {
     if (shown) shown->text = kDefaultPlayerName;
-    keys::Textname.set(kDefaultPlayerName);
+    base::keys::Textname.set(kDefaultPlayerName);
   }
 }
 
 void Profile_Picture::Submit_Name() {
   confirmName(EnterName, Get_Name, MakeProfilePanel);
-  keys::Score.add(P_R);
-  setShown(Cong_panel, true);
+  base::keys::Score.add(P_R);
+  base::setShown(Cong_panel, true);
   if (Object* where = Position_P.get()) {
     if (Object* effect = data::spawn(engine(), Particel, where->position(), Quat(1, 0, 0, 0)))
       engine().destroyAfter(effect, kEffectSeconds);
@@ -117,11 +114,11 @@ void Profile_Picture::Submit_Name() {
 
 Sequence Profile_Picture::celebrate() {
   co_await wait(kCongratulationSeconds);
-  setShown(Cong_panel, false);
+  base::setShown(Cong_panel, false);
 }
 
 void Profile_Picture::Edit_profile() {
-  setShown(EditProfilePannel, true);
+  base::setShown(EditProfilePannel, true);
   Object* carrier = Inpufield.get();
   auto* field = carrier ? carrier->get<ui::InputField>() : nullptr;
   if (!field) {

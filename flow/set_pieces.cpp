@@ -1,21 +1,16 @@
 #include "flow/set_pieces.h"
 
+#include "base/scene_refs.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 
 namespace bolt::flow {
 
-namespace {
-void show(const ObjectRef& ref, bool on) {
-  if (Object* o = ref.get()) o->setActive(on);
-}
-}  // namespace
-
 void level1::start() { startSequence(reveal()); }
 
 Sequence level1::reveal() {
   co_await wait(8.0f);
-  for (const ObjectRef& r : {Enemies, Health, Power1, Power2}) show(r, true);
+  for (const ObjectRef& r : {Enemies, Health, Power1, Power2}) base::setShown(r, true);
 }
 
 void level1::reflect() {
@@ -31,10 +26,10 @@ void LevelConditio4::start() { startSequence(handOver()); }
 
 Sequence LevelConditio4::handOver() {
   co_await wait(3.5f);
-  show(Bomb, true);
-  show(BombinHand, false);
+  base::setShown(Bomb, true);
+  base::setShown(BombinHand, false);
   co_await wait(10.0f);
-  show(Man, false);
+  base::setShown(Man, false);
 }
 
 void LevelConditio4::reflect() {

@@ -1,5 +1,8 @@
 #include "flow/trigger_objectives.h"
 
+#include "base/entries.h"
+#include "base/level_counters.h"
+#include "base/scene_refs.h"
 #include "flow/game_handler.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -12,19 +15,6 @@ namespace bolt::flow {
 namespace {
 bool isHero(const Component& other) { return other.object().tag() == "Player"; }
 
-ObjectRef perHero(const std::vector<ObjectRef>& list, int hero, ObjectRef fallback) {
-  return hero >= 0 && static_cast<size_t>(hero) < list.size() ? list[static_cast<size_t>(hero)] : fallback;
-}
-
-anim::Animator* animatorOf(const ObjectRef& ref) {
-  Object* o = ref.get();
-  return o ? o->getInChildren<anim::Animator>(true) : nullptr;
-}
-
-void show(const ObjectRef& ref, bool on) {
-  if (Object* o = ref.get()) o->setActive(on);
-}
-
 void clearMarkerOf(Object& o) {
   if (kits::minimap::MiniMapMarker* m = kits::minimap::markerOnOrAbove(o)) m->clearTarget();
 }
@@ -34,21 +24,21 @@ void level4rem::onTriggerEnter(Component& other) {
   if (taken_ || !isHero(other)) return;
   taken_ = true;
   object().destroy();
-  GameHandler::NOK += 1;
+  base::LevelCounters::NOK += 1;
 }
 
 void level4rem::reflect() { Registry::get().type<level4rem>("level4rem"); }
 
-void Levelcondition3::start() { Man_Model = perHero(Man_Models, GameHandler::storedHero(), Man_Model); }
+void Levelcondition3::start() { Man_Model = base::heroEntry(Man_Models, Man_Model); }
 
 void Levelcondition3::onTriggerEnter(Component& other) {
   if (!isHero(other)) return;
-  GameHandler::NOK += 1;
+  base::LevelCounters::NOK += 1;
   if (GameHandler* g = Function.get())
     g->MissionComplete();
   else
     engine().log().print("Levelcondition3 on '{}': no level controller to complete the mission", object().name());
-  show(Man_Model, false);
+  base::setShown(Man_Model, false);
 }
 
 void Levelcondition3::reflect() {
@@ -60,10 +50,9 @@ void Levelcondition3::reflect() {
 }
 
 void LevelCondition2::start() {
-  const int hero = GameHandler::storedHero();
-  Inside_Man = perHero(Inside_Mans, hero, Inside_Man);
-  player = perHero(Players, hero, player);
-  if (anim::Animator* a = animatorOf(player)) Player_Anim = a;
+  Inside_Man = base::heroEntry(Inside_Mans, Inside_Man);
+  player = base::heroEntry(Players, player);
+  if (auto a = base::animatorOf(player); a.get()) Player_Anim = a;
 }
 
 void LevelCondition2::onTriggerEnter(Component& other) {
@@ -75,8 +64,8 @@ void LevelCondition2::onTriggerEnter(Component& other) {
 
 Sequence LevelCondition2::pickUp() {
   co_await wait(0.5f);
-  show(Inside_Man, true);
-  show(Hospital_Location, true);
+  base::setShown(Inside_Man, true);
+  base::setShown(Hospital_Location, true);
   object().setActive(false);  // ends this sequence, so it comes last
 }
 
@@ -99,8 +88,8 @@ void Level_Condition::onTriggerEnter(Component& other) {
 
 Sequence Level_Condition::swap(ObjectRef entered) {
   co_await wait(0.2f);
-  show(entered, false);
-  show(Enemy, true);
+  base::setShown(entered, false);
+  base::setShown(Enemy, true);
 }
 
 void Level_Condition::reflect() {
@@ -112,9 +101,8 @@ void Level_Condition::reflect() {
 
 void mission_portal::start() {
   if (Object* exit = engine().findWithTag("new_position3")) portal_position = exit->ref();
-  const int hero = GameHandler::storedHero();
-  Robot = perHero(Robots, hero, Robot);
-  if (anim::Animator* a = animatorOf(perHero(Animators, hero, ObjectRef{}))) portal_anim = a;
+  Robot = base::heroEntry(Robots, Robot);
+  if (auto a = base::animatorOf(base::heroEntry(Animators, ObjectRef{})); a.get()) portal_anim = a;
 }
 
 void mission_portal::onTriggerEnter(Component& other) {
@@ -126,8 +114,8 @@ void mission_portal::onTriggerEnter(Component& other) {
 
 Sequence mission_portal::jump() {
   co_await wait(0.5f);
-  show(Robot, false);
-  show(Enemies, true);
+  base::setShown(Robot, false);
+  base::setShown(Enemies, true);
   co_await wait(1.0f);
   if (Object* robot = Robot.get()) {
     if (const Object* exit = portal_position.get()) robot->setPositionAndRotation(exit->position(), exit->rotation());
@@ -150,11 +138,11 @@ void mission_portal::reflect() {
 }
 
 void Player_Trig::onTriggerEnter(Component& other) {
-  if (isHero(other)) show(Car_On_Btn, true);
+  if (isHero(other)) base::setShown(Car_On_Btn, true);
 }
 
 void Player_Trig::onTriggerExit(Component& other) {
-  if (isHero(other)) show(Car_On_Btn, false);
+  if (isHero(other)) base::setShown(Car_On_Btn, false);
 }
 
 void Player_Trig::reflect() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -15,7 +15,7 @@
 
 namespace bolt::shop {
 
-namespace keys = flow::keys;
+namespace keys = base::keys;
 
 namespace {
 constexpr std::string_view kStandby = "Standby";

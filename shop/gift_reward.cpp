@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -23,7 +23,7 @@ Sequence gift_reward::offers() {
 }
 
 void gift_reward::accept_gift() {
-  flow::keys::Score.add(kGiftCoins);
+  base::keys::Score.add(kGiftCoins);
   showPanel(false);
 }
 

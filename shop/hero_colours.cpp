@@ -1,6 +1,7 @@
 #include "shop/hero_colours.h"
 
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
+#include "base/shop_requests.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -9,7 +10,7 @@
 
 namespace bolt::shop {
 
-namespace keys = flow::keys;
+namespace keys = base::keys;
 
 namespace {
 
@@ -46,7 +47,7 @@ render::MeshRenderer* colourMesh(Object& model) { return model.getInChildren<ren
 void material_change::ColorChange() { dressModel(*this, newMaterial, multi_bodypart, body_parts); }
 
 void material_change::fixedUpdate() {
-  if (!inapppurchase::Color1) return;
+  if (!base::inapppurchaseShared::Color1) return;
   if (const MaterialRef* material = chosenMaterial(*this, newMaterial)) dress(object(), *material);
   // One lowering per raise: the request stands for a second, then ends.
   if (!engine().sequences().running(lowering_)) lowering_ = startSequence(lowerRequest());
@@ -54,7 +55,7 @@ void material_change::fixedUpdate() {
 
 Sequence material_change::lowerRequest() {
   co_await wait(1.0f);
-  inapppurchase::Color1 = false;
+  base::inapppurchaseShared::Color1 = false;
 }
 
 void color::start() { dressModel(*this, Materials, multi_bodypart, body_parts); }

@@ -3,6 +3,7 @@
 // models of the other scenes. They give a model the material of the chosen colour ("Material").
 #include <vector>
 
+#include "base/shop_requests.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/component.h"
 
@@ -18,7 +19,7 @@ namespace bolt::shop {
 render::MeshRenderer* colourMesh(Object& model);
 
 /// Dresses a shop hero model in the chosen colour when asked (`ColorChange`), and answers the
-/// class-wide recolour request `inapppurchase::Color1` at every physics step.
+/// class-wide recolour request `base::inapppurchaseShared::Color1` at every physics step.
 class material_change : public Component {
  public:
   /// One material per colour: red, yellow, blue, green.

@@ -2,8 +2,9 @@
 
 #include <optional>
 
-#include "flow/progress_keys.h"
-#include "flow/scene_refs.h"
+#include "base/progress_keys.h"
+#include "base/scene_refs.h"
+#include "base/shop_requests.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -14,10 +15,10 @@
 
 namespace bolt::shop {
 
-namespace keys = flow::keys;
-using flow::element;
-using flow::setLabel;
-using flow::setShown;
+namespace keys = base::keys;
+using base::element;
+using base::setLabel;
+using base::setShown;
 
 namespace {
 
@@ -28,12 +29,6 @@ constexpr std::string_view kAdsManager = "AdsManager";
 constexpr std::string_view kMusicTag = "BGSound";
 constexpr int kColoursBought = 3;
 
-std::optional<int> entry(const std::vector<int>& array, int index, std::string_view what) {
-  if (index >= 0 && static_cast<size_t>(index) < array.size()) return array[static_cast<size_t>(index)];
-  if (Engine* e = Engine::current()) e->log().print("{} has no entry {} (the scene gives {})", what, index, array.size());
-  return std::nullopt;
-}
-
 void setNumber(CompRef<ui::Text> label, std::optional<int> value) {
   if (value) setLabel(label, std::to_string(*value));
 }
@@ -41,28 +36,28 @@ void setNumber(CompRef<ui::Text> label, std::optional<int> value) {
 }  // namespace
 
 std::string inapppurchase::heroName(int i) const {
-  if (Object* model = element(items, i, "inapppurchase.items").get()) return model->name();
+  if (Object* model = element(*this, items, i, "inapppurchase.items").get()) return model->name();
   // Without its model the hero keeps the name every scene gives it.
-  if (i >= 0 && static_cast<size_t>(i) < std::size(flow::kHeroNames)) return std::string(flow::kHeroNames[i]);
+  if (i >= 0 && static_cast<size_t>(i) < std::size(base::kHeroNames)) return std::string(base::kHeroNames[i]);
   return {};
 }
 
 bool inapppurchase::owned(int i) const { return keys::item(heroName(i)).get() == 1; }
 
 void inapppurchase::start() {
-  setShown(element(items, 0, "inapppurchase.items"), true);
-  for (const auto* overlays : {&ColorList, &ColorList1, &ColorList2}) setShown(element(*overlays, 0, "a colour lock list"), false);
-  setShown(element(Color_Panel_List, 0, "inapppurchase.Color_Panel_List"), true);
+  setShown(element(*this, items, 0, "inapppurchase.items"), true);
+  for (const auto* overlays : {&ColorList, &ColorList1, &ColorList2}) setShown(element(*this, *overlays, 0, "a colour lock list"), false);
+  setShown(element(*this, Color_Panel_List, 0, "inapppurchase.Color_Panel_List"), true);
 
-  setNumber(price, entry(Prices, 0, "inapppurchase.Prices"));
-  setNumber(C_Price, entry(C_Prices, 0, "inapppurchase.C_Prices"));
+  setNumber(price, base::entry(*this, Prices, 0, "inapppurchase.Prices"));
+  setNumber(C_Price, base::entry(*this, C_Prices, 0, "inapppurchase.C_Prices"));
 
   currentItem = 0;
   keys::item(heroName(0)).set(1);
 
   if (Animations.empty()) {
     engine().log().print("{}: inapppurchase has no showcase animation", object().path());
-  } else if (auto animator = flow::animatorOf(element(items, 0, "inapppurchase.items")); animator.get()) {
+  } else if (auto animator = base::animatorOf(element(*this, items, 0, "inapppurchase.items")); animator.get()) {
     animator->Play(Animations[0]);
   }
 
@@ -72,13 +67,13 @@ void inapppurchase::start() {
 void inapppurchase::refreshColourLocks() {
   const std::string firstHero = heroName(0);
   for (int k = 1; k <= kColoursBought; ++k)
-    setShown(element(ColorList, k, "inapppurchase.ColorList"), keys::color(k, firstHero).get() == 0);
+    setShown(element(*this, ColorList, k, "inapppurchase.ColorList"), keys::color(k, firstHero).get() == 0);
   // Heroes 1 and 2 leave an overlay as the scene laid it out when its key holds neither 0 nor 1.
   const std::pair<int, const std::vector<ObjectRef>*> bareKeys[] = {{4, &ColorList1}, {7, &ColorList2}};
   for (const auto& [firstKey, overlays] : bareKeys) {
     for (int k = 1; k <= kColoursBought; ++k) {
       const int bought = keys::color(firstKey + k - 1).get();
-      if (bought == 1 || bought == 0) setShown(element(*overlays, k, "a colour lock list"), bought == 0);
+      if (bought == 1 || bought == 0) setShown(element(*this, *overlays, k, "a colour lock list"), bought == 0);
     }
   }
 }
@@ -106,7 +101,7 @@ void inapppurchase::step(Step direction) {
   setShown(Buy_Color, true);
   setShown(PlayButton, isOwned);
   setShown(BuyButton, !isOwned);
-  const std::optional<int> colourPrice = entry(C_Prices, currentItem, "inapppurchase.C_Prices");
+  const std::optional<int> colourPrice = base::entry(*this, C_Prices, currentItem, "inapppurchase.C_Prices");
   if (isOwned) {
     setLabel(price, kEquipped);
     // Stepping right says the colours are equipped too; stepping left keeps their price up.
@@ -115,14 +110,14 @@ void inapppurchase::step(Step direction) {
     else
       setNumber(C_Price, colourPrice);
   } else {
-    setNumber(price, entry(Prices, currentItem, "inapppurchase.Prices"));
+    setNumber(price, base::entry(*this, Prices, currentItem, "inapppurchase.Prices"));
     setNumber(C_Price, colourPrice);
   }
 }
 
 void inapppurchase::showHero(int i, bool shown) {
-  setShown(element(items, i, "inapppurchase.items"), shown);
-  setShown(element(Color_Panel_List, i, "inapppurchase.Color_Panel_List"), shown);
+  setShown(element(*this, items, i, "inapppurchase.items"), shown);
+  setShown(element(*this, Color_Panel_List, i, "inapppurchase.Color_Panel_List"), shown);
 }
 
 bool inapppurchase::affordable(int cost) {
@@ -132,7 +127,7 @@ bool inapppurchase::affordable(int cost) {
 }
 
 void inapppurchase::Buy() {
-  const std::optional<int> cost = entry(Prices, currentItem, "inapppurchase.Prices");
+  const std::optional<int> cost = base::entry(*this, Prices, currentItem, "inapppurchase.Prices");
   if (!cost || !affordable(*cost)) return;
   keys::item(heroName(currentItem)).set(1);
   keys::ComposedIntKey{PlayerPreference}.add(-*cost);
@@ -143,11 +138,11 @@ void inapppurchase::Buy() {
 }
 
 void inapppurchase::buyColour(int keyNumber, ColourKey key, const std::vector<ObjectRef>& overlays, int colour) {
-  const std::optional<int> cost = entry(C_Prices, currentItem, "inapppurchase.C_Prices");
+  const std::optional<int> cost = base::entry(*this, C_Prices, currentItem, "inapppurchase.C_Prices");
   if (!cost || !affordable(*cost)) return;
   (key == ColourKey::NamedAfterCurrentHero ? keys::color(keyNumber, heroName(currentItem)) : keys::color(keyNumber)).set(1);
   keys::ComposedIntKey{PlayerPreference}.add(-*cost);
-  setShown(element(overlays, colour, "a colour lock list"), false);
+  setShown(element(*this, overlays, colour, "a colour lock list"), false);
   BuyItem = currentItem;
 }
 
@@ -163,7 +158,7 @@ void inapppurchase::ThirdColo2r() { buyColour(9, ColourKey::Bare, ColorList2, 3)
 
 void inapppurchase::choose(int colour) {
   keys::Material.set(colour);
-  Object* model = element(items, currentItem, "inapppurchase.items").get();
+  Object* model = element(*this, items, currentItem, "inapppurchase.items").get();
   material_change* dresser = model ? model->getInChildren<material_change>(true) : nullptr;
   if (!dresser) {
     engine().log().print("{}: the shown hero {} has no material_change to dress", object().path(), currentItem);
@@ -225,7 +220,7 @@ void inapppurchase::reflect() {
       .field("ColorList2", &inapppurchase::ColorList2)
       .field("Color_Panel_List", &inapppurchase::Color_Panel_List)
       .field("Buy_Color", &inapppurchase::Buy_Color)
-      .staticField("Color1", &inapppurchase::Color1)
+      .staticField("Color1", &base::inapppurchaseShared::Color1)
       .op("NextItem", &inapppurchase::NextItem)
       .op("PreviousItem", &inapppurchase::PreviousItem)
       .op("Buy", &inapppurchase::Buy)

@@ -45,9 +45,6 @@ class inapppurchase : public Component {
   std::vector<ObjectRef> Color_Panel_List;
   ObjectRef Buy_Color;
 
-  /// A recolour request the colour dressers watch; nothing in the game raises it.
-  static inline bool Color1 = false;
-
   void start() override;
   void lateUpdate() override;
 

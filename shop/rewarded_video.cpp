@@ -1,5 +1,6 @@
 #include "shop/rewarded_video.h"
 
+#include "base/shop_requests.h"
 #include "platform/ads/rewarded_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -11,8 +12,8 @@ namespace bolt::shop {
 namespace {
 
 constexpr std::string_view kPlacement = "rewardedVideo";
-constexpr std::string_view kDoubleCoins = "Double_The_Coins";
-constexpr std::string_view kRevive = "Revive_Player";
+constexpr std::string_view kDoubleCoins = base::kDoubleTheCoins;
+constexpr std::string_view kRevive = base::kRevivePlayer;
 
 /// The level controller's own reward operation, on the object named "GameHandler" of the
 /// running scene. False when there is no level controller to pay (outside the gameplay scene).
@@ -24,7 +25,7 @@ bool payLevelReward(Engine& engine, std::string_view op) {
 }  // namespace
 
 void RewardedVideo::reflect() {
-  Registry::get().type<RewardedVideo>("RewardedVideo").staticField("Reward_Check", &RewardedVideo::Reward_Check);
+  Registry::get().type<RewardedVideo>("RewardedVideo").staticField("Reward_Check", &base::RewardedVideoShared::Reward_Check);
 }
 
 void videoAdManager::start() { ads::rewardedAds().initialise(VideoAdId, false); }
@@ -46,7 +47,7 @@ void videoAdManager::ShowRewardedAd() {
       ui::toasts().show("No Video is Availble");
       return;
     }
-    const std::string kind = RewardedVideo::Reward_Check;
+    const std::string kind = base::RewardedVideoShared::Reward_Check;
     if (kind == kDoubleCoins || kind == kRevive) {
       // Level rewards are paid only where a level controller runs; a kind left pending
       // elsewhere is dropped rather than paid out as something else.
@@ -54,7 +55,7 @@ void videoAdManager::ShowRewardedAd() {
         ui::toasts().show(kind == kDoubleCoins ? "Your Coins are Double" : "Now You Have New Life");
       else
         engine->log().print("rewarded video: no level controller to pay \"{}\"; dropped", kind);
-      RewardedVideo::Reward_Check.clear();
+      base::RewardedVideoShared::Reward_Check.clear();
       return;
     }
     if (!manager) return;

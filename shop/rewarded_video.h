@@ -2,16 +2,15 @@
 // RewardedVideo and videoAdManager: the one rewarded-video service of a scene and what it pays.
 #include <string>
 
+#include "base/shop_requests.h"
 #include "platform/core/component.h"
 
 namespace bolt::shop {
 
-/// Holder of the pending reward kind, class-wide so it crosses scene loads: "Double_The_Coins",
-/// "Revive_Player", or empty (free coins).
+/// Registers the pending reward kind (base::RewardedVideoShared), class-wide so it crosses
+/// scene loads: "Double_The_Coins", "Revive_Player", or empty (free coins).
 class RewardedVideo : public Component {
  public:
-  static inline std::string Reward_Check;
-
   static void reflect();
 };
 

@@ -1,8 +1,8 @@
 #include "world/bomb_colider.h"
 
-#include "flow/game_handler.h"
-#include "flow/level_timers.h"
-#include "flow/progress_keys.h"
+#include "base/entries.h"
+#include "base/level_counters.h"
+#include "base/progress_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -16,7 +16,7 @@ namespace {
 // Runs on the scene: the bomb deactivates itself halfway through and must not end it.
 Sequence defuse(ObjectRef bomb, ObjectRef timeCanvas) {
   co_await wait(2.0f);
-  flow::GameHandler::NOK += 1;
+  base::LevelCounters::NOK += 1;
   if (Object* b = bomb.get()) b->setActive(false);
   co_await wait(1.0f);
   if (Object* c = timeCanvas.get()) c->destroy();
@@ -25,12 +25,8 @@ Sequence defuse(ObjectRef bomb, ObjectRef timeCanvas) {
 }  // namespace
 
 void BombColider::start() {
-  const int hero = flow::keys::CurrentItemInPlay.get();
-  if (hero < 0 || static_cast<size_t>(hero) >= Players.size() || !Players[static_cast<size_t>(hero)].get()) {
-    engine().log().print("BombColider: {}: no hero {} among {} Players", object().path(), hero, Players.size());
-    return;
-  }
-  Object* p = Players[static_cast<size_t>(hero)].get();
+  Object* p = base::heroEntry(*this, Players, "BombColider.Players").get();
+  if (!p) return;
   player = p->ref();
   if (auto* a = p->getInChildren<anim::Animator>(true)) Player_Anim = a;
 }
@@ -39,7 +35,7 @@ void BombColider::onTriggerEnter(Component& other) {
   if (other.object().tag() != "Player" || defused_) return;
   // A second touch before the bomb goes (the hero steps out and back in) would count it twice.
   defused_ = true;
-  flow::BonmusLevelTimer::Time_Check = true;
+  base::BonmusLevelTimerShared::Time_Check = true;
   if (anim::Animator* a = Player_Anim.get()) a->Play("PickUp_RH 0");
   if (!Smoke_Particel.empty()) {
     const Vec3 at = object().position();

@@ -1,6 +1,6 @@
 #include "world/objective_pickups.h"
 
-#include "flow/game_handler.h"
+#include "base/level_counters.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 
@@ -27,7 +27,7 @@ void keycatch::reflect() { Registry::get().type<keycatch>("keycatch").field("rem
 
 void REMOTE::onTriggerEnter(Component& other) {
   if (!takenByHero(other, taken_)) return;
-  flow::GameHandler::NOK += 1;
+  base::LevelCounters::NOK += 1;
   object().destroy();
 }
 
@@ -35,7 +35,7 @@ void REMOTE::reflect() { Registry::get().type<REMOTE>("REMOTE"); }
 
 void keyy::onTriggerEnter(Component& other) {
   if (!takenByHero(other, taken_)) return;
-  flow::GameHandler::NOK += 1;
+  base::LevelCounters::NOK += 1;
   object().destroy();
 }
 

@@ -1,39 +1,33 @@
 #pragma once
-// The car slots: which car the hero drives, shared by the four spawned-car pick-ups.
+// The four pick-ups that swap the hero for a spawned car. For now they register their car
+// slot's class-wide flags (base::CarSlot), which the level controller's revive reads; the swap
+// itself grows around them here.
+#include "base/car_slots.h"
 #include "platform/core/component.h"
 
 namespace bolt::world {
 
-// The four pick-ups that swap the hero for a spawned car. For now they carry their class-wide
-// slot flags, which the level controller's revive reads; the swap itself grows around them here.
-// `vehicleNumber`: 0 on foot, the car number (1-4) while this pick-up's car is driven.
-// `player_number`: non-zero while the hero sits in a car this pick-up spawned.
-
 class PickYellowCars : public Component {
  public:
-  static inline int vehicleNumber = 0;
-  static inline int player_number = 0;
+  using Slot = base::PickYellowCarsSlot;
   static void reflect();
 };
 
 class Pick_Car_Yellow : public Component {
  public:
-  static inline int vehicleNumber = 0;
-  static inline int player_number = 0;
+  using Slot = base::Pick_Car_YellowSlot;
   static void reflect();
 };
 
 class Pick_Car_Blue : public Component {
  public:
-  static inline int vehicleNumber = 0;
-  static inline int player_number = 0;
+  using Slot = base::Pick_Car_BlueSlot;
   static void reflect();
 };
 
 class Pick_Car_4th : public Component {
  public:
-  static inline int vehicleNumber = 0;
-  static inline int player_number = 0;
+  using Slot = base::Pick_Car_4thSlot;
   static void reflect();
 };
 

@@ -7,7 +7,7 @@
 #include "app/debug_view.h"
 #include "app/input_and_ui.h"
 #include "app/register_types.h"
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/anim/clip_library.h"
 #include "platform/audio/audio_system.h"
@@ -41,9 +41,9 @@ class HeadlessGame {
     engine.log().echo = false;
     render::install(engine, std::make_shared<render::NullRenderer>());
     app::installInputAndUi(engine, false);
-    store::installMemoryProgressStore(engine, flow::firstStartSeeds());
-    flow::keys::CurrentLevel.set(level);
-    flow::keys::CurrentItemInPlay.set(hero);
+    store::installMemoryProgressStore(engine, base::firstStartSeeds());
+    base::keys::CurrentLevel.set(level);
+    base::keys::CurrentItemInPlay.set(hero);
     net::installNetworkStatus(engine, net::Reachability::None);
     net::installWebClient(engine);
     net::installAddressOpener(engine, net::AddressOpener::Mode::Record);

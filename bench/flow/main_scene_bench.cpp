@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "base/level_counters.h"
 #include "bench/flow/headless_game.h"
 #include "flow/game_handler.h"
 
@@ -100,7 +101,7 @@ void BM_PlayMinute(benchmark::State& state) {
     for (int i = 0; i < kMinuteFrames; ++i) game->engine.frame(HeadlessGame::kFrame);
     const auto t1 = Clock::now();
     state.PauseTiming();
-    kills += flow::GameHandler::NOK;
+    kills += base::LevelCounters::NOK;
     game.reset();
     auto empty = std::make_unique<HeadlessGame>(2, 0);
     state.ResumeTiming();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/core/bench_compare.h"
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "platform/store/memory_backend.h"
 #include "platform/store/progress_service.h"
 
@@ -38,12 +38,12 @@ std::vector<std::string> gameKeys() {
   std::vector<std::string> keys = {"Score", "CurrentLevel", "CurrentItemInPlay", "story", "SoundVal", "Tutorial",
                                    "Material", "CurrentProfile", "Name", "_date"};
   for (int n = 1; n <= 40; ++n) {
-    keys.push_back(flow::keys::Level(n).name);
-    keys.push_back(flow::keys::Stars(n).name);
+    keys.push_back(base::keys::Level(n).name);
+    keys.push_back(base::keys::Stars(n).name);
   }
-  for (std::string_view hero : flow::kHeroNames) keys.push_back(flow::keys::item(hero).name);
-  for (int n = 1; n <= 3; ++n) keys.push_back(flow::keys::color(n, flow::kHeroNames[0]).name);
-  for (int n = 4; n <= 9; ++n) keys.push_back(flow::keys::color(n).name);
+  for (std::string_view hero : base::kHeroNames) keys.push_back(base::keys::item(hero).name);
+  for (int n = 1; n <= 3; ++n) keys.push_back(base::keys::color(n, base::kHeroNames[0]).name);
+  for (int n = 4; n <= 9; ++n) keys.push_back(base::keys::color(n).name);
   return keys;
 }
 
@@ -93,8 +93,8 @@ void BM_KeysHeaderRead(benchmark::State& state) {
   compare(
       state, 4.0,
       [&] {
-        int sum = flow::keys::Score.get() + flow::keys::CurrentLevel.get(1) + flow::keys::CurrentItemInPlay.get() +
-                  flow::keys::SoundVal.get();
+        int sum = base::keys::Score.get() + base::keys::CurrentLevel.get(1) + base::keys::CurrentItemInPlay.get() +
+                  base::keys::SoundVal.get();
         benchmark::DoNotOptimize(sum);
       },
       [&] {

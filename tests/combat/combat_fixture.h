@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/level_counters.h"
 #include "combat/register_combat.h"
 #include "combat/status.h"
 #include "flow/game_handler.h"
@@ -47,11 +48,11 @@ class CombatTest : public ::testing::Test {
   ~CombatTest() override { resetCounters(); }
 
   static void resetCounters() {
-    flow::GameHandler::NOK = 0;
-    flow::GameHandler::Kill_Check = false;
-    flow::GameHandler::PlayerDead = false;
-    flow::GameHandler::Robot_Death = false;
-    flow::OneByOne::condition = false;
+    base::LevelCounters::NOK = 0;
+    base::LevelCounters::Kill_Check = false;
+    base::LevelCounters::PlayerDead = false;
+    base::LevelCounters::Robot_Death = false;
+    base::OneByOneShared::condition = false;
   }
 
   void writeTemplate(const std::string& name, const std::string& node) {

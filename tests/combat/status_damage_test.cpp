@@ -2,6 +2,7 @@
 // the bad element, dead characters, and the Combatant face the kit sees.
 #include <climits>
 
+#include "base/level_counters.h"
 #include "tests/combat/combat_fixture.h"
 
 namespace bolt::combat {
@@ -87,7 +88,7 @@ TEST_F(StatusDamageTest, ADeadCharacterAnswersTheAmountItWasGivenAndChangesNothi
   EXPECT_EQ(s->OnDamage(73, 9), "73");
   EXPECT_EQ(s->OnMagicDamage(-4, 0), "-4");
   EXPECT_EQ(s->health, 0);
-  EXPECT_EQ(flow::GameHandler::NOK, 0) << "no defeat runs";
+  EXPECT_EQ(base::LevelCounters::NOK, 0) << "no defeat runs";
   EXPECT_FALSE(s->object().pendingRemoval());
   EXPECT_EQ(logged("element"), 0) << "not even the element is looked at";
 }

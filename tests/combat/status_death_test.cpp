@@ -1,5 +1,6 @@
 // Defeats: what an enemy's and the hero's fall report to the level counters, the message to
 // the character's own components, the hero's windows, and the remains, effect and coin.
+#include "base/level_counters.h"
 #include "platform/kits/combat/window_manager.h"
 #include "tests/combat/combat_fixture.h"
 
@@ -47,21 +48,21 @@ TEST_F(StatusDeathTest, AnEnemyKilledTwiceInOneFrameCountsOnceButSetsKillCheckBo
   StatusC* enemy = character("Grunt", "Enemy", [](StatusC& s) { s.health = 5; });
   EXPECT_EQ(enemy->OnDamage(50, 0), "50");
   EXPECT_EQ(enemy->health, 0);
-  EXPECT_EQ(flow::GameHandler::NOK, 1);
-  EXPECT_TRUE(flow::GameHandler::Kill_Check);
-  EXPECT_TRUE(flow::OneByOne::condition);
+  EXPECT_EQ(base::LevelCounters::NOK, 1);
+  EXPECT_TRUE(base::LevelCounters::Kill_Check);
+  EXPECT_TRUE(base::OneByOneShared::condition);
   EXPECT_TRUE(enemy->EnemeyDead);
   EXPECT_TRUE(enemy->object().pendingRemoval()) << "removed at the end of the frame";
 
-  flow::GameHandler::Kill_Check = false;  // as the level controller's check would
-  flow::OneByOne::condition = false;
+  base::LevelCounters::Kill_Check = false;  // as the level controller's check would
+  base::OneByOneShared::condition = false;
   EXPECT_EQ(enemy->OnDamage(1, 0), "1") << "a hit at 0 health that is not dead lands again";
-  EXPECT_EQ(flow::GameHandler::NOK, 1) << "counted once";
-  EXPECT_TRUE(flow::GameHandler::Kill_Check) << "set again";
-  EXPECT_TRUE(flow::OneByOne::condition);
+  EXPECT_EQ(base::LevelCounters::NOK, 1) << "counted once";
+  EXPECT_TRUE(base::LevelCounters::Kill_Check) << "set again";
+  EXPECT_TRUE(base::OneByOneShared::condition);
   EXPECT_EQ(logged("Kills: 1"), 2);
   EXPECT_FALSE(enemy->dead) << "Death sets neither dead nor health";
-  EXPECT_FALSE(flow::GameHandler::PlayerDead);
+  EXPECT_FALSE(base::LevelCounters::PlayerDead);
 
   const ObjectRef gone = enemy->object().ref();
   frames(1);
@@ -73,11 +74,11 @@ TEST_F(StatusDeathTest, TheHerosFallReportsADeathClosesItsWindowsAndLeavesTheShe
   auto* windows = windowsOn(hero);
 
   EXPECT_EQ(hero->OnDamage(30, 0), "30");
-  EXPECT_TRUE(flow::GameHandler::PlayerDead);
-  EXPECT_TRUE(flow::GameHandler::Robot_Death);
+  EXPECT_TRUE(base::LevelCounters::PlayerDead);
+  EXPECT_TRUE(base::LevelCounters::Robot_Death);
   EXPECT_FALSE(windows->isOpen("Inventory"));
-  EXPECT_EQ(flow::GameHandler::NOK, 0);
-  EXPECT_FALSE(flow::GameHandler::Kill_Check);
+  EXPECT_EQ(base::LevelCounters::NOK, 0);
+  EXPECT_FALSE(base::LevelCounters::Kill_Check);
   frames(1);
   ASSERT_TRUE(hero->object().ref().isValid()) << "the hero stays, at 0 health, until revived";
   EXPECT_EQ(hero->health, 0);
@@ -90,8 +91,8 @@ TEST_F(StatusDeathTest, OnlyTheHerosWindowsAreClosed) {
   auto* windows = windowsOn(pet);
   pet->Death();
   EXPECT_TRUE(windows->isOpen("Inventory"));
-  EXPECT_FALSE(flow::GameHandler::PlayerDead) << "neither hero nor enemy: nothing reported";
-  EXPECT_EQ(flow::GameHandler::NOK, 0);
+  EXPECT_FALSE(base::LevelCounters::PlayerDead) << "neither hero nor enemy: nothing reported";
+  EXPECT_EQ(base::LevelCounters::NOK, 0);
 }
 
 TEST_F(StatusDeathTest, TheLastWordsGoToEveryComponentThatHasThemAndCannotLoopBack) {
@@ -106,7 +107,7 @@ TEST_F(StatusDeathTest, TheLastWordsGoToEveryComponentThatHasThemAndCannotLoopBa
 
   StatusC* loop = character("Loop", "Enemy", [](StatusC& s) { s.sendMsgWhenDead = "Death"; });
   loop->Death();
-  EXPECT_EQ(flow::GameHandler::NOK, 2) << "the message back into Death ran no second defeat";
+  EXPECT_EQ(base::LevelCounters::NOK, 2) << "the message back into Death ran no second defeat";
   EXPECT_EQ(logged("leads back into Death"), 1);
 
   StatusC* none = character("Quiet", "", [](StatusC& s) { s.sendMsgWhenDead = "NobodyHasThis"; });
@@ -153,7 +154,7 @@ TEST_F(StatusDeathTest, WithoutRemainsTheDefeatStillCountsButDropsNothing) {
     s.Coins = TemplateRef{{"template:Coin"}};
   });
   enemy->Death();
-  EXPECT_EQ(flow::GameHandler::NOK, 1);
+  EXPECT_EQ(base::LevelCounters::NOK, 1);
   EXPECT_EQ(logged("This Object didn't assign the Death Body"), 1);
   EXPECT_EQ(count("Smoke") + count("Coin"), 0);
   EXPECT_EQ(enemy->Position, Vec3(0));

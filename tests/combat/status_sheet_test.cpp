@@ -2,6 +2,7 @@
 // and the registered names scene files and the driver use.
 #include <fstream>
 
+#include "base/level_counters.h"
 #include "combat/gain_exp.h"
 #include "combat/status_param.h"
 #include "flow/game_handler.h"
@@ -52,11 +53,11 @@ TEST_F(StatusSheetTest, SkillsArePaidFromManaAndRefusedWhenItDoesNotReach) {
 
 TEST_F(StatusSheetTest, TheOrbitCameraLearnsOfTheHerosFallFromTheLevelCounters) {
   ASSERT_TRUE(kits::combat::OrbitCamera::heroDead);
-  flow::GameHandler::PlayerDead = false;
+  base::LevelCounters::PlayerDead = false;
   EXPECT_FALSE(kits::combat::OrbitCamera::heroDead());
-  flow::GameHandler::PlayerDead = true;
+  base::LevelCounters::PlayerDead = true;
   EXPECT_TRUE(kits::combat::OrbitCamera::heroDead());
-  flow::GameHandler::PlayerDead = false;
+  base::LevelCounters::PlayerDead = false;
 }
 
 TEST_F(StatusSheetTest, CalculateStatusSumsTotalsClampsAndLeavesEquipmentDefence) {

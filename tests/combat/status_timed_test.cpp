@@ -3,6 +3,7 @@
 #include <fstream>
 #include <limits>
 
+#include "base/level_counters.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/kits/combat/global_conditions.h"
@@ -127,7 +128,7 @@ TEST_F(StatusTimedTest, PoisonTicksTwoPercentOfBaseHealthButNeverKills) {
     play(8);
     EXPECT_EQ(s->health, c.after) << c.maxHealth << "/" << c.health << " for " << c.dur;
     EXPECT_FALSE(s->poison);
-    EXPECT_EQ(flow::GameHandler::NOK, 0) << "poison never defeats";
+    EXPECT_EQ(base::LevelCounters::NOK, 0) << "poison never defeats";
     engine.destroy(&s->object());
     frames(1);
   }

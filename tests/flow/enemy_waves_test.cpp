@@ -1,4 +1,5 @@
 // Enemy waves and marker removers that watch the kill counter, and the low-health icon.
+#include "base/level_counters.h"
 #include "flow/death_icon.h"
 #include "flow/enemy_waves.h"
 #include "flow/one_by_one.h"
@@ -27,11 +28,11 @@ TEST_F(FlowTest, OneByOneShowsTheNextGroupOnTheFirstKillOnly) {
     Object* wave = make("Wave", Vec3(0), "", false);
     Object* host = make("Activator");
     add<OneByOne>(host, [&](OneByOne& o) { o.E1 = wave->ref(); });
-    GameHandler::NOK = c.nok;
-    OneByOne::condition = c.defeat;
+    base::LevelCounters::NOK = c.nok;
+    base::OneByOneShared::condition = c.defeat;
     frames(2);
     EXPECT_EQ(wave->activeSelf(), c.shown);
-    EXPECT_EQ(OneByOne::condition, c.flagAfter);
+    EXPECT_EQ(base::OneByOneShared::condition, c.flagAfter);
     host->destroy();
     wave->destroy();
     frames(1);
@@ -41,23 +42,23 @@ TEST_F(FlowTest, OneByOneShowsTheNextGroupOnTheFirstKillOnly) {
 TEST_F(FlowTest, OneByOneRevealsOnceAndLeavesLaterDefeatsAlone) {
   Object* wave = make("Wave", Vec3(0), "", false);
   add<OneByOne>(make("Activator"), [&](OneByOne& o) { o.E1 = wave->ref(); });
-  GameHandler::NOK = 1;
-  OneByOne::condition = true;
+  base::LevelCounters::NOK = 1;
+  base::OneByOneShared::condition = true;
   frames(2);
   ASSERT_TRUE(wave->activeSelf());
   wave->setActive(false);  // the level hid the group again
-  GameHandler::NOK = 2;
-  OneByOne::condition = true;
+  base::LevelCounters::NOK = 2;
+  base::OneByOneShared::condition = true;
   frames(2);
   EXPECT_FALSE(wave->activeSelf());
-  EXPECT_TRUE(OneByOne::condition) << "a later defeat's flag is not this activator's to clear";
+  EXPECT_TRUE(base::OneByOneShared::condition) << "a later defeat's flag is not this activator's to clear";
 }
 
 TEST_F(FlowTest, KillBigEnemiesWaitsForItsOwnFlagAtTheSecondCount) {
   Object* wave = make("BigWave", Vec3(0), "", false);
   add<killbigenemise>(make("Activator"), [&](killbigenemise& k) { k.E1 = wave->ref(); });
-  GameHandler::NOK = 2;
-  OneByOne::condition = true;  // what a defeat sets; not this activator's flag
+  base::LevelCounters::NOK = 2;
+  base::OneByOneShared::condition = true;  // what a defeat sets; not this activator's flag
   frames(2);
   EXPECT_FALSE(wave->activeSelf());
   killbigenemise::condition = true;
@@ -86,10 +87,10 @@ TEST_F(FlowTest, ClearedMarkersBringOnTheNextGroupAndIconsGoAtTheirCount) {
   frames(1);
   EXPECT_TRUE(next->activeSelf());
 
-  GameHandler::NOK = 2;
+  base::LevelCounters::NOK = 2;
   frames(1);
   EXPECT_TRUE(bottleMarker->hasTarget());
-  GameHandler::NOK = 3;
+  base::LevelCounters::NOK = 3;
   frames(1);
   EXPECT_FALSE(bottleMarker->hasTarget());
   EXPECT_FALSE(healthMarker->hasTarget());

@@ -9,11 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "base/level_counters.h"
 #include "flow/game_handler.h"
 #include "flow/level_timers.h"
 #include "flow/one_by_one.h"
 #include "flow/enemy_waves.h"
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "flow/register_flow.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
@@ -48,10 +49,10 @@ class FlowTest : public ::testing::Test {
   ~FlowTest() override { resetCounters(); }
 
   static void resetCounters() {
-    GameHandler::NOK = 0;
-    OneByOne::condition = false;
+    base::LevelCounters::NOK = 0;
+    base::OneByOneShared::condition = false;
     killbigenemise::condition = false;
-    BonmusLevelTimer::Time_Check = false;
+    base::BonmusLevelTimerShared::Time_Check = false;
     kits::combat::GlobalConditions::reset();
   }
 

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "base/level_counters.h"
+#include "base/shop_requests.h"
 #include "combat/register_combat.h"
 #include "combat/status.h"
 #include "flow/game_handler.h"
 #include "flow/level_setting.h"
 #include "flow/mission_comp.h"
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "flow/register_flow.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/anim/register_anim.h"
@@ -39,14 +41,14 @@ class LevelTest : public ::testing::Test {
     engine.log().echo = false;
     ads = &ads::installScriptedAds(engine);
     ui::installToasts(engine);
-    shop::RewardedVideo::Reward_Check.clear();
+    base::RewardedVideoShared::Reward_Check.clear();
   }
 
   /// Builds the level: two heroes, three level roots with targets 5, 2 and 3, the panels, the
   /// result texts and the advert service. Nothing runs until `frames`.
   void build(int storedLevel, int storedHero) {
-    keys::CurrentLevel.set(storedLevel);
-    keys::CurrentItemInPlay.set(storedHero);
+    base::keys::CurrentLevel.set(storedLevel);
+    base::keys::CurrentItemInPlay.set(storedHero);
     for (int i = 0; i < 2; ++i) {
       Object* hero = engine.create("Hero" + std::to_string(i));
       hero->setTag("Player");
@@ -131,9 +133,9 @@ TEST_F(LevelTest, StartShowsTheStoredHeroAndLevelAndPlacesTheHero) {
   EXPECT_EQ(handler->Player, heroes[1]);
   EXPECT_FALSE(shown(levels[0]));
   EXPECT_TRUE(shown(levels[1]));
-  EXPECT_EQ(level_setting::enemies_count, 2);
+  EXPECT_EQ(base::LevelCounters::enemies_count, 2);
   EXPECT_EQ(heroes[1].get()->position(), (Vec3{10, 0, 5}));
-  EXPECT_FALSE(GameHandler::condition_checker) << "a fresh level must not complete at its start";
+  EXPECT_FALSE(base::LevelCounters::condition_checker) << "a fresh level must not complete at its start";
 }
 
 TEST_F(LevelTest, StoredIndexesOutOfRangeFallBackToLevelOneAndHeroZero) {
@@ -158,35 +160,35 @@ TEST_F(LevelTest, StoredIndexesOutOfRangeFallBackToLevelOneAndHeroZero) {
 
 TEST_F(LevelTest, TwoCountsInOneFrameStillCompleteTheLevelOnce) {
   build(1, 0);
-  GameHandler::NOK = 4;
+  base::LevelCounters::NOK = 4;
   frames(1);
-  EXPECT_FALSE(GameHandler::condition_checker);
-  GameHandler::NOK += 2;  // a blast takes two at once: 4 -> 6 skips the target 5
+  EXPECT_FALSE(base::LevelCounters::condition_checker);
+  base::LevelCounters::NOK += 2;  // a blast takes two at once: 4 -> 6 skips the target 5
   frames(1);
-  EXPECT_TRUE(GameHandler::condition_checker);
-  EXPECT_EQ(keys::Score.get(), 600);
+  EXPECT_TRUE(base::LevelCounters::condition_checker);
+  EXPECT_EQ(base::keys::Score.get(), 600);
   EXPECT_EQ(completeScore->text, "600");
-  EXPECT_EQ(keys::Level(1).get(), 1);
-  EXPECT_EQ(keys::Stars(1).get(), 3);
+  EXPECT_EQ(base::keys::Level(1).get(), 1);
+  EXPECT_EQ(base::keys::Stars(1).get(), 3);
   frames(5);
-  EXPECT_EQ(keys::Score.get(), 600) << "paid once";
+  EXPECT_EQ(base::keys::Score.get(), 600) << "paid once";
 }
 
 TEST_F(LevelTest, ASecondMissionCompleteInOneRunPaysNothing) {
   build(1, 0);
-  GameHandler::NOK = 5;
+  base::LevelCounters::NOK = 5;
   frames(1);
-  ASSERT_EQ(keys::Score.get(), 500);
+  ASSERT_EQ(base::keys::Score.get(), 500);
   heroSheet(0).health = 20;
   handler->MissionComplete();  // a countdown or a delivery calling late
-  EXPECT_EQ(keys::Score.get(), 500);
-  EXPECT_EQ(keys::Stars(1).get(), 3) << "the stars of the paid completion stand";
+  EXPECT_EQ(base::keys::Score.get(), 500);
+  EXPECT_EQ(base::keys::Stars(1).get(), 3) << "the stars of the paid completion stand";
   EXPECT_EQ(logged("not paid again"), 1);
 }
 
 TEST_F(LevelTest, VictoryRevealsTheResultAfterTwoAndAHalfSeconds) {
   build(1, 0);
-  GameHandler::NOK = 5;
+  base::LevelCounters::NOK = 5;
   frames(1);
   play(2.3f);
   EXPECT_FALSE(shown(handler->MC_Canvas));
@@ -196,27 +198,27 @@ TEST_F(LevelTest, VictoryRevealsTheResultAfterTwoAndAHalfSeconds) {
 
 TEST_F(LevelTest, DoubleCoinsVideoPaysTwoHundredPerCountAndGreysTheButton) {
   build(1, 0);
-  GameHandler::NOK = 7;  // past the target of 5: seven kills when the level ended
+  base::LevelCounters::NOK = 7;  // past the target of 5: seven kills when the level ended
   frames(1);
-  ASSERT_EQ(keys::Score.get(), 700);
+  ASSERT_EQ(base::keys::Score.get(), 700);
   handler->DoubleCoins();
   frames(2);
-  EXPECT_EQ(keys::Score.get(), 2100);
+  EXPECT_EQ(base::keys::Score.get(), 2100);
   EXPECT_EQ(completeScore->text, "1400");
   EXPECT_FALSE(doubleCoins->interactable);
-  EXPECT_EQ(shop::RewardedVideo::Reward_Check, "");
+  EXPECT_EQ(base::RewardedVideoShared::Reward_Check, "");
   ASSERT_FALSE(ui::toasts().shown().empty());
   EXPECT_EQ(ui::toasts().shown().back().text, "Your Coins are Double");
 }
 
 TEST_F(LevelTest, AFailedVideoPaysNothingAndSaysSo) {
   build(1, 0);
-  GameHandler::NOK = 5;
+  base::LevelCounters::NOK = 5;
   frames(1);
   ads->setResult(ads::AdResult::Failed);
   handler->DoubleCoins();
   frames(2);
-  EXPECT_EQ(keys::Score.get(), 500);
+  EXPECT_EQ(base::keys::Score.get(), 500);
   EXPECT_TRUE(doubleCoins->interactable);
   ASSERT_FALSE(ui::toasts().shown().empty());
   EXPECT_EQ(ui::toasts().shown().back().text, "No Video is Availble");
@@ -226,39 +228,39 @@ TEST_F(LevelTest, ALevelRewardAskedForWithoutAVideoIsDroppedWithItsLevel) {
   build(1, 0);
   ads->setReady(false);
   handler->DoubleCoins();
-  EXPECT_EQ(shop::RewardedVideo::Reward_Check, "Double_The_Coins");
+  EXPECT_EQ(base::RewardedVideoShared::Reward_Check, "Double_The_Coins");
   handler->object().destroy();  // leaving the gameplay scene
   frames(1);
-  EXPECT_EQ(shop::RewardedVideo::Reward_Check, "");
+  EXPECT_EQ(base::RewardedVideoShared::Reward_Check, "");
 }
 
 TEST_F(LevelTest, ALevelKindWithNoLevelControllerIsNotPaidAsFreeCoins) {
   auto* manager = advertService();
   frames(1);
-  shop::RewardedVideo::Reward_Check = "Revive_Player";
+  base::RewardedVideoShared::Reward_Check = "Revive_Player";
   manager->ShowRewardedAd();
   frames(2);
-  EXPECT_EQ(keys::Score.get(), 0);
-  EXPECT_EQ(shop::RewardedVideo::Reward_Check, "");
+  EXPECT_EQ(base::keys::Score.get(), 0);
+  EXPECT_EQ(base::RewardedVideoShared::Reward_Check, "");
   manager->ShowRewardedAd();  // the next one is a plain free-coins video
   frames(2);
-  EXPECT_EQ(keys::Score.get(), manager->AmountOfReward);
+  EXPECT_EQ(base::keys::Score.get(), manager->AmountOfReward);
 }
 
 TEST_F(LevelTest, ReviveRestoresHealthRearmsCompletionAndResumesTime) {
   build(1, 0);
   heroSheet(0).health = 0;
-  GameHandler::PlayerDead = GameHandler::Robot_Death = true;
+  base::LevelCounters::PlayerDead = base::LevelCounters::Robot_Death = true;
   frames(1);
   EXPECT_EQ(engine.time().timeScale, 0.0f);
   EXPECT_TRUE(shown(handler->Player_health_restore));
-  GameHandler::condition_checker = true;
+  base::LevelCounters::condition_checker = true;
   handler->HWatchVideo();
   frames(2);
   EXPECT_EQ(heroSheet(0).health, 100);
   EXPECT_EQ(engine.time().timeScale, 1.0f);
   EXPECT_FALSE(shown(handler->Player_health_restore));
-  EXPECT_FALSE(GameHandler::condition_checker);
+  EXPECT_FALSE(base::LevelCounters::condition_checker);
   ASSERT_FALSE(ui::toasts().shown().empty());
   EXPECT_EQ(ui::toasts().shown().back().text, "Now You Have New Life");
 }
@@ -273,7 +275,7 @@ TEST_F(RevealTest, StarsAppearOneByOneThenTheButtons) {
   for (Case c : {Case{0, false, false, false}, Case{1, true, false, false}, Case{2, true, true, false},
                  Case{3, true, true, true}}) {
     SCOPED_TRACE(c.stars);
-    GameHandler::starsnumber = c.stars;
+    base::LevelCounters::starsnumber = c.stars;
     Object* canvas = engine.create("Result");
     canvas->setActive(false);
     auto part = [&](const char* name) {

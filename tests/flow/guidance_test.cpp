@@ -25,7 +25,7 @@ TEST_F(FlowTest, CarMarkerFollowsItsTargetOnlyWithin70Units) {
 }
 
 TEST_F(FlowTest, ArrowsShowNearTheCarAndTheCarButtonFarFromItsPair) {
-  keys::CurrentItemInPlay.set(2);
+  base::keys::CurrentItemInPlay.set(2);
   Object* heroes[] = {make("Hero0", {0, 0, 0}), make("Hero1", {0, 0, 0}), make("Hero2", {0, 0, 60})};
   Object* car = make("Car", {0, 0, 0});
   Object* arrow = make("Arrow");

@@ -1,6 +1,7 @@
 // The two level countdowns: their display, winning once, failing once, and the defuse stop.
 #include <cmath>
 
+#include "base/level_counters.h"
 #include "flow/level_timers.h"
 #include "platform/ui/text.h"
 #include "tests/flow/flow_fixture.h"
@@ -28,7 +29,7 @@ class LevelTimers : public FlowTest {
 
 TEST_F(LevelTimers, TimerCountsDownAndCompletesTheMissionExactlyOnce) {
   GameHandler* g = liveController();
-  GameHandler::NOK = 3;
+  base::LevelCounters::NOK = 3;
   auto* timer = add<Timer>(make("Clock"), [&](Timer& t) {
     t.timertext = text;
     t.gamehandler = g;
@@ -37,16 +38,16 @@ TEST_F(LevelTimers, TimerCountsDownAndCompletesTheMissionExactlyOnce) {
   EXPECT_EQ(text->text, "01:29");
   play(45);
   EXPECT_EQ(text->text, "00:44");
-  EXPECT_EQ(keys::Score.get(), 0);
+  EXPECT_EQ(base::keys::Score.get(), 0);
 
   play(46);
   EXPECT_EQ(text->text, "00:00");
   EXPECT_EQ(timer->timevalue, 0.0f);
   EXPECT_TRUE(timer->check);
-  EXPECT_EQ(keys::Score.get(), 300) << "paid as the level controller pays: 100 per count";
+  EXPECT_EQ(base::keys::Score.get(), 300) << "paid as the level controller pays: 100 per count";
 
   play(5);
-  EXPECT_EQ(keys::Score.get(), 300);
+  EXPECT_EQ(base::keys::Score.get(), 300);
   EXPECT_FALSE(logged("already complete")) << "the countdown called mission complete a second time";
 }
 
@@ -55,7 +56,7 @@ TEST_F(LevelTimers, DefusedBonusCountdownKeepsItsTimeAndNeverFails) {
   Object* failed = make("MF_Canvas", Vec3(0), "", false);
   g->MF_Canvas = failed->ref();
   Object* bomb = make("Bomb");
-  BonmusLevelTimer::Time_Check = true;  // left over from an earlier level: the start clears it
+  base::BonmusLevelTimerShared::Time_Check = true;  // left over from an earlier level: the start clears it
   auto* timer = add<BonmusLevelTimer>(make("BonusClock"), [&](BonmusLevelTimer& t) {
     t.timevalue = 10;
     t.timertext = text;
@@ -64,10 +65,10 @@ TEST_F(LevelTimers, DefusedBonusCountdownKeepsItsTimeAndNeverFails) {
   });
   play(4);
   EXPECT_TRUE(timer->enabled());
-  BonmusLevelTimer::Time_Check = true;
+  base::BonmusLevelTimerShared::Time_Check = true;
   frames(1);
   EXPECT_FALSE(timer->enabled());
-  EXPECT_FALSE(BonmusLevelTimer::Time_Check);
+  EXPECT_FALSE(base::BonmusLevelTimerShared::Time_Check);
   const std::string stoppedAt = text->text;
   EXPECT_EQ(stoppedAt, "00:05");
 

@@ -174,7 +174,7 @@ TEST_F(ScriptedEvents, KnockedSceneryComesBackAfterThreeSeconds) {
 }
 
 TEST_F(ScriptedEvents, MissionStatementIsTypedLetterByLetterThenThePlayButtonsShow) {
-  keys::CurrentLevel.set(2);
+  base::keys::CurrentLevel.set(2);
   Object* panel = make("InstructionPanel");
   Object* label = make("Statement");
   label->setParent(panel, false);
@@ -203,7 +203,7 @@ TEST_F(ScriptedEvents, MissionStatementIsTypedLetterByLetterThenThePlayButtonsSh
 }
 
 TEST_F(ScriptedEvents, MissionStatementButtonsStillComeForALevelWithoutAStatement) {
-  keys::CurrentLevel.set(9);
+  base::keys::CurrentLevel.set(9);
   Object* play = make("Play_Btn", Vec3(0), "", false);
   add<MissonStatements>(make("InstructionPanel"), [&](MissonStatements& m) {
     m.missionStatements = {"only one"};

@@ -1,4 +1,5 @@
 // Objectives the hero walks into, the rescue chain, the fire-hit vehicles and the set pieces.
+#include "base/level_counters.h"
 #include "flow/fire_hit_objectives.h"
 #include "flow/set_pieces.h"
 #include "flow/trigger_objectives.h"
@@ -32,8 +33,8 @@ TEST_F(FlowTest, FireHitsScoreEveryFourthAttackHitOnTheListedLevelsOnly) {
   Object* other = visitor("Rock", "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameHandler::NOK = 0;
-    keys::CurrentLevel.set(c.level);
+    base::LevelCounters::NOK = 0;
+    base::keys::CurrentLevel.set(c.level);
     Object* target = triggerBox("Target", {0, 0, 0});
     int* count = nullptr;
     if (c.ambulance)
@@ -42,7 +43,7 @@ TEST_F(FlowTest, FireHitsScoreEveryFourthAttackHitOnTheListedLevelsOnly) {
       count = &add<car_destroy_mission>(target)->firehitCount;
     steps(1);
     for (char h : c.hits) visit(h == 'E' ? attack : other, {0, 0, 0});
-    EXPECT_EQ(GameHandler::NOK, c.kills);
+    EXPECT_EQ(base::LevelCounters::NOK, c.kills);
     EXPECT_EQ(*count, c.count);
     target->destroy();
     steps(1);
@@ -50,7 +51,7 @@ TEST_F(FlowTest, FireHitsScoreEveryFourthAttackHitOnTheListedLevelsOnly) {
 }
 
 TEST_F(FlowTest, RescueChainPicksThePersonUpAndCompletesAtTheHospital) {
-  keys::CurrentItemInPlay.set(1);
+  base::keys::CurrentItemInPlay.set(1);
   GameHandler* g = liveController();
   Object* hero = visitor("Hero", "Player");
   auto* anim = add<anim::Animator>(hero, [](anim::Animator& a) {
@@ -89,12 +90,12 @@ TEST_F(FlowTest, RescueChainPicksThePersonUpAndCompletesAtTheHospital) {
   EXPECT_TRUE(riders[1]->activeSelf()) << "the rider of the hero in play";
   EXPECT_FALSE(riders[0]->activeSelf());
   EXPECT_TRUE(hospital->activeSelf());
-  EXPECT_EQ(GameHandler::NOK, 0);
+  EXPECT_EQ(base::LevelCounters::NOK, 0);
 
-  GameHandler::NOK = 2;
+  base::LevelCounters::NOK = 2;
   visit(hero, {20, 0, 0});
-  EXPECT_EQ(GameHandler::NOK, 3);
-  EXPECT_EQ(keys::Score.get(), 300) << "mission complete at once";
+  EXPECT_EQ(base::LevelCounters::NOK, 3);
+  EXPECT_EQ(base::keys::Score.get(), 300) << "mission complete at once";
   EXPECT_EQ(delivery->Man_Model, dropped[1]->ref());
   EXPECT_FALSE(dropped[1]->activeSelf());
   EXPECT_TRUE(dropped[0]->activeSelf());
@@ -110,11 +111,11 @@ TEST_F(FlowTest, PickUpScoresOnceAndTheCarButtonFollowsTheHero) {
   steps(1);
 
   visit(enemy, {0, 0, 0});
-  EXPECT_EQ(GameHandler::NOK, 0);
+  EXPECT_EQ(base::LevelCounters::NOK, 0);
   EXPECT_TRUE(ObjectRef(item->ref()).isValid());
   const ObjectRef itemRef = item->ref();
   visit(hero, {0, 0, 0});
-  EXPECT_EQ(GameHandler::NOK, 1);
+  EXPECT_EQ(base::LevelCounters::NOK, 1);
   EXPECT_FALSE(itemRef.isValid());
 
   hero->setPosition({10, 0, 0});

@@ -3,13 +3,12 @@
 // a shop whose scene supplies nothing, which must refuse quietly rather than fail.
 #include <gtest/gtest.h>
 
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "tests/shop/shop_fixture.h"
 
 namespace bolt::shop::test {
 namespace {
 
-namespace keys = flow::keys;
 
 class ColourLockTest : public ShopTest {
  protected:
@@ -48,8 +47,8 @@ TEST_F(ColourLockTest, OpeningShowsTheLocksOfColoursNotBought) {
     SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", laid out " << (c.laidOut ? "shown" : "hidden"));
     items.clear();
     for (auto& l : lists) l.clear();
-    for (int k = 1; k <= 3; ++k) keys::color(k, "t1").set(c.stored);
-    for (int n = 4; n <= 9; ++n) keys::color(n).set(c.stored);
+    for (int k = 1; k <= 3; ++k) base::keys::color(k, "t1").set(c.stored);
+    for (int n = 4; n <= 9; ++n) base::keys::color(n).set(c.stored);
     shopWithOverlays(c.laidOut);
     frames(1);
     for (int hero = 0; hero < 3; ++hero) {
@@ -61,20 +60,20 @@ TEST_F(ColourLockTest, OpeningShowsTheLocksOfColoursNotBought) {
 }
 
 TEST_F(ColourLockTest, EachKeyOpensOnlyItsOwnOverlay) {
-  keys::color(2, "t1").set(1);
-  keys::color(4).set(1);
-  keys::color(9).set(1);
+  base::keys::color(2, "t1").set(1);
+  base::keys::color(4).set(1);
+  base::keys::color(9).set(1);
   shopWithOverlays(true);
   frames(1);
   const bool expected[3][4] = {{false, true, false, true}, {false, false, true, true}, {false, true, true, false}};
   for (int hero = 0; hero < 3; ++hero)
     for (int k = 0; k < 4; ++k) EXPECT_EQ(shown(hero, k), expected[hero][k]) << "hero " << hero << ", colour " << k;
-  EXPECT_EQ(keys::item("t1").get(), 1) << "opening owns hero 0";
+  EXPECT_EQ(base::keys::item("t1").get(), 1) << "opening owns hero 0";
   EXPECT_TRUE(items[0].get()->activeSelf());
 }
 
 TEST_F(ColourLockTest, AShopWithNothingWiredRefusesQuietly) {
-  keys::Score.set(5000);
+  base::keys::Score.set(5000);
   auto* shop = add<inapppurchase>(make("Shop"));
   frames(2);
   for (auto op : {&inapppurchase::NextItem, &inapppurchase::PreviousItem, &inapppurchase::Buy,
@@ -83,8 +82,8 @@ TEST_F(ColourLockTest, AShopWithNothingWiredRefusesQuietly) {
     (shop->*op)();
   EXPECT_EQ(shop->currentItem, 0);
   frames(1);  // Play's scene change happens here, and the shop goes with its scene
-  EXPECT_EQ(keys::Score.get(), 5000) << "nothing has a price, so nothing is sold";
-  EXPECT_EQ(keys::Material.get(), 3);
+  EXPECT_EQ(base::keys::Score.get(), 5000) << "nothing has a price, so nothing is sold";
+  EXPECT_EQ(base::keys::Material.get(), 3);
   EXPECT_TRUE(logged("has no entry 0"));
 }
 

@@ -12,7 +12,7 @@ constexpr const char* kDone = "==> Time check complete!";
 using DailyRewardTest = RewardTest;
 
 TEST_F(DailyRewardTest, FirstClaimPaysAndStoresTheServicesTimeAndDate) {
-  keys::Score.set(40);
+  base::keys::Score.set(40);
   clock();
   Daily d = daily(kTwelveHours);
   frames(1);
@@ -22,8 +22,8 @@ TEST_F(DailyRewardTest, FirstClaimPaysAndStoresTheServicesTimeAndDate) {
 
   const double claimedAt = engine.time().time;
   d.reward->rewardClicked();
-  EXPECT_EQ(keys::Score.get(), 540);
-  EXPECT_EQ(keys::_timer.get(), "Standby");
+  EXPECT_EQ(base::keys::Score.get(), 540);
+  EXPECT_EQ(base::keys::_timer.get(), "Standby");
   EXPECT_TRUE(d.message->activeSelf());
   EXPECT_EQ(d.label->text, "Checking the time");
   EXPECT_FALSE(d.button->interactable);
@@ -36,8 +36,8 @@ TEST_F(DailyRewardTest, FirstClaimPaysAndStoresTheServicesTimeAndDate) {
 
   ASSERT_TRUE(until([&] { return count(kDone) == 1; }));
   EXPECT_EQ(count("Day had passed - configuring now"), 1u);
-  EXPECT_EQ(keys::_timer.get(), "10:00:00");
-  EXPECT_EQ(keys::_date.get(), 20261223);
+  EXPECT_EQ(base::keys::_timer.get(), "10:00:00");
+  EXPECT_EQ(base::keys::_date.get(), 20261223);
   EXPECT_EQ(d.label->text, "NOT READY");
   EXPECT_FALSE(d.button->interactable);
   EXPECT_TRUE(d.reward->_timerIsReady);
@@ -45,12 +45,12 @@ TEST_F(DailyRewardTest, FirstClaimPaysAndStoresTheServicesTimeAndDate) {
   EXPECT_EQ(d.reward->_remainingTime, kTwelveHours);
 
   d.reward->rewardClicked();  // a locked button pays nothing, whoever calls it
-  EXPECT_EQ(keys::Score.get(), 540);
+  EXPECT_EQ(base::keys::Score.get(), 540);
 }
 
 TEST_F(DailyRewardTest, AClaimAt23IsLockedForTheRestOfTheDayAndFreeOnTheNext) {
-  keys::_timer.set("23:00:00");
-  keys::_date.set(20261223);
+  base::keys::_timer.set("23:00:00");
+  base::keys::_date.set(20261223);
   clock();
   struct Case {
     const char* serviceTime;
@@ -72,15 +72,15 @@ TEST_F(DailyRewardTest, AClaimAt23IsLockedForTheRestOfTheDayAndFreeOnTheNext) {
     frames(1);
     EXPECT_EQ(d.button->interactable, c.claimable) << c.serviceTime;
     EXPECT_EQ(d.label->text, c.label) << c.serviceTime;
-    EXPECT_EQ(keys::_timer.get(), "23:00:00") << "a check alone never moves the claim";
+    EXPECT_EQ(base::keys::_timer.get(), "23:00:00") << "a check alone never moves the claim";
     engine.destroy(d.reward->object().root());
   }
 }
 
 TEST_F(DailyRewardTest, HalfTheLockLeftStartsTheBarAtHalfAndItEmptiesInTheTimeLeft) {
   // A two-minute lock, claimed a minute ago.
-  keys::_timer.set("11:59:00");
-  keys::_date.set(20261223);
+  base::keys::_timer.set("11:59:00");
+  base::keys::_date.set(20261223);
   serverTime("2026-12-23/12:00:00");
   clock();
   Daily d = daily(120);
@@ -110,35 +110,35 @@ TEST_F(DailyRewardTest, HalfTheLockLeftStartsTheBarAtHalfAndItEmptiesInTheTimeLe
 }
 
 TEST_F(DailyRewardTest, AnUnreachableServiceStoresNothingAndALaterCheckCompletesTheClaim) {
-  keys::_timer.set("Standby");
+  base::keys::_timer.set("Standby");
   TimeManager* tm = clock("http://127.0.0.1:" + std::to_string(bolt::test::closedPort()) + "/time");
   Daily d = daily(kTwelveHours);
   ASSERT_TRUE(until([&] { return count("Error") == 2; }));
   frames(3);
   EXPECT_EQ(d.label->text, "Checking the time");
   EXPECT_FALSE(d.button->interactable);
-  EXPECT_EQ(keys::_timer.get(), "Standby");
-  EXPECT_FALSE(keys::_date.has());
+  EXPECT_EQ(base::keys::_timer.get(), "Standby");
+  EXPECT_FALSE(base::keys::_date.has());
   EXPECT_EQ(count(kDone), 0u);
 
   // The next start of the menu, with the service back.
   tm->_url = timeUrl();
   Daily again = daily(kTwelveHours);
   ASSERT_TRUE(untilLogged(kDone));
-  EXPECT_EQ(keys::_timer.get(), "10:00:00");
-  EXPECT_EQ(keys::_date.get(), 20261223);
+  EXPECT_EQ(base::keys::_timer.get(), "10:00:00");
+  EXPECT_EQ(base::keys::_date.get(), 20261223);
   EXPECT_EQ(again.label->text, "NOT READY");
 }
 
 TEST_F(DailyRewardTest, AnUnreadableStoredClaimTimeRestartsTheLockFromTheServicesTime) {
   for (const char* damaged : {"25:00:00", "soon", "10:00"}) {
-    keys::_timer.set(damaged);
-    keys::_date.set(20261222);
+    base::keys::_timer.set(damaged);
+    base::keys::_date.set(20261222);
     if (!TimeManager::shared()) clock();
     Daily d = daily(kTwelveHours);
     ASSERT_TRUE(untilLogged(kDone)) << damaged;
-    EXPECT_EQ(keys::_timer.get(), "10:00:00") << damaged;
-    EXPECT_EQ(keys::_date.get(), 20261223) << damaged;
+    EXPECT_EQ(base::keys::_timer.get(), "10:00:00") << damaged;
+    EXPECT_EQ(base::keys::_date.get(), 20261223) << damaged;
     EXPECT_FALSE(d.button->interactable) << damaged;
     EXPECT_TRUE(d.reward->_timerIsReady) << damaged;
     engine.destroy(d.reward->object().root());
@@ -146,8 +146,8 @@ TEST_F(DailyRewardTest, AnUnreadableStoredClaimTimeRestartsTheLockFromTheService
 }
 
 TEST_F(DailyRewardTest, AnEmptyLockIsOverAtOnce) {
-  keys::_timer.set("10:00:05");  // the service's clock is behind the claim
-  keys::_date.set(20261223);
+  base::keys::_timer.set("10:00:05");  // the service's clock is behind the claim
+  base::keys::_date.set(20261223);
   clock();
   Daily d = daily(0);
   ASSERT_TRUE(untilLogged(kDone));

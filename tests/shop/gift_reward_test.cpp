@@ -14,7 +14,7 @@ class GiftRewardTest : public RewardTest {
       g.gift_panel = panel->ref();
       g.gift_time = 90;
     });
-    keys::Score.set(0);
+    base::keys::Score.set(0);
   }
   /// Runs frames to `seconds` of game time since the engine started.
   bool shownAt(double seconds) {
@@ -31,16 +31,16 @@ TEST_F(GiftRewardTest, OffersEveryGiftTimeForSixSecondsAndAcceptingTwicePays100)
   EXPECT_TRUE(shownAt(90.1));
   gift->accept_gift();
   EXPECT_FALSE(panel->activeSelf());
-  EXPECT_EQ(keys::Score.get(), 50);
+  EXPECT_EQ(base::keys::Score.get(), 50);
   EXPECT_FALSE(shownAt(185.9)) << "accepting does not shorten the cycle";
   EXPECT_TRUE(shownAt(186.1));
   gift->accept_gift();
-  EXPECT_EQ(keys::Score.get(), 100);
+  EXPECT_EQ(base::keys::Score.get(), 100);
 
   EXPECT_TRUE(shownAt(282.1));
   gift->reject_gift();
   EXPECT_FALSE(panel->activeSelf());
-  EXPECT_EQ(keys::Score.get(), 100);
+  EXPECT_EQ(base::keys::Score.get(), 100);
   EXPECT_TRUE(shownAt(378.1));
   EXPECT_TRUE(shownAt(383.9));
   EXPECT_FALSE(shownAt(384.1)) << "an offer left alone goes after 6 s";

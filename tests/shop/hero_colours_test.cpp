@@ -2,14 +2,14 @@
 // parts, the start-of-scene dressers color and Color2, and the class-wide recolour request.
 #include <gtest/gtest.h>
 
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
+#include "base/shop_requests.h"
 #include "shop/hero_colours.h"
 #include "tests/shop/shop_fixture.h"
 
 namespace bolt::shop::test {
 namespace {
 
-namespace keys = flow::keys;
 
 TEST_F(ShopTest, TheColourMeshIsTheFirstMeshDepthFirstHiddenPartsIncluded) {
   // Model A wears its own mesh; B's first child holds the mesh deeper down before B's
@@ -50,7 +50,7 @@ TEST_F(ShopTest, ColorChangeDressesTheFirstMeshOrEachBodyPart) {
   });
   frames(1);
 
-  keys::Material.set(2);
+  base::keys::Material.set(2);
   plain->ColorChange();
   parts->ColorChange();
   EXPECT_EQ(worn(first), "material:blue");
@@ -62,7 +62,7 @@ TEST_F(ShopTest, ColorChangeDressesTheFirstMeshOrEachBodyPart) {
 
   // A removed body part is skipped; the others still change.
   engine.destroyNow(arm);
-  keys::Material.set(3);
+  base::keys::Material.set(3);
   parts->ColorChange();
   EXPECT_EQ(worn(leg), "material:green");
 }
@@ -75,7 +75,7 @@ TEST_F(ShopTest, AColourWithoutAMaterialChangesNothing) {
   frames(1);
   for (int chosen : {2, -1}) {
     SCOPED_TRACE(chosen);
-    keys::Material.set(chosen);
+    base::keys::Material.set(chosen);
     dresser->ColorChange();
     EXPECT_EQ(worn(model), "material:plain");
   }
@@ -83,7 +83,7 @@ TEST_F(ShopTest, AColourWithoutAMaterialChangesNothing) {
 }
 
 TEST_F(ShopTest, ColorAndColor2DressTheirModelsWhenTheSceneStarts) {
-  keys::Material.set(1);
+  base::keys::Material.set(1);
   Object* hero = make("Hero");
   Object* body = make("Body", hero);
   Object* torso = meshObject("Torso", body);
@@ -121,29 +121,29 @@ TEST_F(ShopTest, TheRecolourRequestDressesAtEachPhysicsStepAndEndsASecondAfterIt
     m.multi_bodypart = true;
   });
   frames(1);
-  keys::Material.set(3);
+  base::keys::Material.set(3);
   EXPECT_EQ(worn(mesh), "material:plain") << "nothing without a request";
 
-  inapppurchase::Color1 = true;
+  base::inapppurchaseShared::Color1 = true;
   const double raisedAt = engine.time().time;
   frames(1);
   EXPECT_EQ(worn(mesh), "material:green");
   // Every step while the request stands dresses again: a change of colour shows at once.
-  keys::Material.set(1);
+  base::keys::Material.set(1);
   frames(1);
   EXPECT_EQ(worn(mesh), "material:yellow");
   until(raisedAt + 0.95);
-  EXPECT_TRUE(inapppurchase::Color1);
+  EXPECT_TRUE(base::inapppurchaseShared::Color1);
   until(raisedAt + 1.05);
-  EXPECT_FALSE(inapppurchase::Color1);
+  EXPECT_FALSE(base::inapppurchaseShared::Color1);
 
   // A second raise gets its own full second.
-  inapppurchase::Color1 = true;
+  base::inapppurchaseShared::Color1 = true;
   const double again = engine.time().time;
   until(again + 0.95);
-  EXPECT_TRUE(inapppurchase::Color1);
+  EXPECT_TRUE(base::inapppurchaseShared::Color1);
   until(again + 1.05);
-  EXPECT_FALSE(inapppurchase::Color1);
+  EXPECT_FALSE(base::inapppurchaseShared::Color1);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -30,7 +30,6 @@
 
 namespace bolt::shop::test {
 
-namespace keys = flow::keys;
 
 class RewardTest : public ::testing::Test {
  protected:

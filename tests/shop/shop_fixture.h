@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/shop_requests.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/render/mesh_renderer.h"
@@ -30,7 +31,7 @@ class ShopTest : public ::testing::Test {
   ~ShopTest() override { lowerFlags(); }
 
   static void lowerFlags() {
-    inapppurchase::Color1 = false;
+    base::inapppurchaseShared::Color1 = false;
     InappParticel::particel_play = false;
     DeerVoiceInaap::Voice_play = false;
   }

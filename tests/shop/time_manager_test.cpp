@@ -126,13 +126,13 @@ TEST_F(TimeManagerTest, UnreadableAnswersAreErrorsThatKeepThePreviousAnswer) {
 TEST_F(TimeManagerTest, AnUnreadableAnswerLeavesAWaitingClaimWaiting) {
   ScriptedTime service;
   service.answer("garbage/12:00:00");
-  keys::_timer.set("Standby");
+  base::keys::_timer.set("Standby");
   clock(service.url());
   Daily d = daily(12 * 3600);
   ASSERT_TRUE(until([&] { return count("Error") == 2; }));  // the clock's own ask and the reward's
   frames(3);
-  EXPECT_EQ(keys::_timer.get(), "Standby");
-  EXPECT_FALSE(keys::_date.has());
+  EXPECT_EQ(base::keys::_timer.get(), "Standby");
+  EXPECT_FALSE(base::keys::_date.has());
   EXPECT_EQ(d.label->text, "Checking the time");
   EXPECT_FALSE(d.button->interactable);
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 #include "platform/store/progress_service.h"
 
 namespace {
@@ -33,10 +33,10 @@ int main(int argc, char** argv) {
   }
   bool damaged = false;
   for (const std::string& line : engine.log().lines()) damaged = damaged || line.find("is damaged") != std::string::npos;
-  say((damaged ? "damaged " : "open ") + std::to_string(bolt::flow::keys::Score.get()));
+  say((damaged ? "damaged " : "open ") + std::to_string(bolt::base::keys::Score.get()));
   // Bounded, in case the test that should kill it dies first.
   for (int frame = 0; frame < 100000; ++frame) {
-    const int32_t value = bolt::flow::keys::Score.add(1);
+    const int32_t value = bolt::base::keys::Score.add(1);
     engine.frame(1.0f / 60);
     if ((*store)->pendingCount() == 0) say(std::to_string(value));
   }

@@ -1,7 +1,8 @@
 // The bonus level's bomb: the hero's touch stops the countdown, the bomb counts and goes.
 #include <gtest/gtest.h>
 
-#include "flow/progress_keys.h"
+#include "base/level_counters.h"
+#include "base/progress_keys.h"
 #include "platform/anim/animator.h"
 #include "tests/world/world_fixture.h"
 #include "world/bomb_colider.h"
@@ -12,7 +13,7 @@ namespace {
 class BombTest : public WorldTest {
  protected:
   BombTest() {
-    flow::keys::CurrentItemInPlay.set(1);
+    base::keys::CurrentItemInPlay.set(1);
     heroes[0] = walker("Hero0", "Player");
     heroes[0]->setActive(false);
     heroes[1] = walker("Hero1", "Player");
@@ -28,8 +29,8 @@ class BombTest : public WorldTest {
   /// Frames until the bomb has been touched; the game time of that frame.
   double touch() {
     heroes[1]->setPosition({4, 1, 6});
-    for (int i = 0; i < 30 && !flow::BonmusLevelTimer::Time_Check; ++i) frames(1);
-    EXPECT_TRUE(flow::BonmusLevelTimer::Time_Check);
+    for (int i = 0; i < 30 && !base::BonmusLevelTimerShared::Time_Check; ++i) frames(1);
+    EXPECT_TRUE(base::BonmusLevelTimerShared::Time_Check);
     return engine.time().time;
   }
   void playUntil(double time) {
@@ -46,7 +47,7 @@ TEST_F(BombTest, TouchStopsTheCountdownThenTheBombCountsAndItsCanvasGoes) {
   frames(2);
   EXPECT_EQ(bomb->player.get(), heroes[1]) << "the stored hero is the one in play";
   EXPECT_EQ(bomb->Player_Anim.get(), anim);
-  EXPECT_FALSE(flow::BonmusLevelTimer::Time_Check);
+  EXPECT_FALSE(base::BonmusLevelTimerShared::Time_Check);
 
   const double touched = touch();
   EXPECT_EQ(anim->state(), "PickUp_RH 0");
@@ -57,11 +58,11 @@ TEST_F(BombTest, TouchStopsTheCountdownThenTheBombCountsAndItsCanvasGoes) {
 
   playUntil(touched + 1.9);
   EXPECT_EQ(engine.find("Smoke"), nullptr) << "the smoke goes after 1 s";
-  EXPECT_EQ(flow::GameHandler::NOK, 0);
+  EXPECT_EQ(base::LevelCounters::NOK, 0);
   EXPECT_TRUE(bomb->object().activeSelf());
 
   playUntil(touched + 2.1);
-  EXPECT_EQ(flow::GameHandler::NOK, 1);
+  EXPECT_EQ(base::LevelCounters::NOK, 1);
   EXPECT_FALSE(bomb->object().activeSelf());
   EXPECT_NE(engine.find("BombTime"), nullptr);
 
@@ -69,7 +70,7 @@ TEST_F(BombTest, TouchStopsTheCountdownThenTheBombCountsAndItsCanvasGoes) {
   playUntil(touched + 3.1);
   EXPECT_EQ(engine.find("BombTime"), nullptr);
   play(2);
-  EXPECT_EQ(flow::GameHandler::NOK, 1);
+  EXPECT_EQ(base::LevelCounters::NOK, 1);
 }
 
 TEST_F(BombTest, TouchingAgainBeforeItGoesCountsOnce) {
@@ -78,12 +79,12 @@ TEST_F(BombTest, TouchingAgainBeforeItGoesCountsOnce) {
   play(0.3f);
   heroes[1]->setPosition({50, 1, 50});  // steps out ...
   play(0.3f);
-  flow::BonmusLevelTimer::Time_Check = false;
+  base::BonmusLevelTimerShared::Time_Check = false;
   heroes[1]->setPosition({4, 1, 6});  // ... and back in while the defusal runs
   play(0.3f);
-  EXPECT_FALSE(flow::BonmusLevelTimer::Time_Check) << "the second touch is no new defusal";
+  EXPECT_FALSE(base::BonmusLevelTimerShared::Time_Check) << "the second touch is no new defusal";
   play(4);
-  EXPECT_EQ(flow::GameHandler::NOK, 1);
+  EXPECT_EQ(base::LevelCounters::NOK, 1);
 }
 
 TEST_F(BombTest, OnlyTheHeroSetsItOff) {
@@ -91,8 +92,8 @@ TEST_F(BombTest, OnlyTheHeroSetsItOff) {
   Object* enemy = walker("Enemy", "Enemy");
   enemy->setPosition({4, 1, 6});
   play(3);
-  EXPECT_FALSE(flow::BonmusLevelTimer::Time_Check);
-  EXPECT_EQ(flow::GameHandler::NOK, 0);
+  EXPECT_FALSE(base::BonmusLevelTimerShared::Time_Check);
+  EXPECT_EQ(base::LevelCounters::NOK, 0);
   EXPECT_TRUE(bomb->object().activeSelf());
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/level_counters.h"
 #include "tests/world/world_fixture.h"
 #include "world/objective_pickups.h"
 
@@ -20,7 +21,7 @@ TEST_F(PickupTest, EachPickupCountsOrRevealsOnceForTheHero) {
   const Case cases[] = {{"keycatch", 0, true}, {"REMOTE", 1, false}, {"keyy", 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    flow::GameHandler::NOK = 3;
+    base::LevelCounters::NOK = 3;
     Object* remote = engine.create("Remote");
     remote->setActive(false);
     Object* key = engine.create("Key");
@@ -42,13 +43,13 @@ TEST_F(PickupTest, EachPickupCountsOrRevealsOnceForTheHero) {
     enemy->setPosition({0, 1, 0});
     play(0.2f);
     EXPECT_NE(engine.find("Key"), nullptr) << "an enemy takes nothing";
-    EXPECT_EQ(flow::GameHandler::NOK, 3);
+    EXPECT_EQ(base::LevelCounters::NOK, 3);
 
     hero->setPosition({0, 1, 0.3f});
     twin->setPosition({0, 1, -0.3f});
     play(0.2f);
     EXPECT_EQ(engine.find("Key"), nullptr);
-    EXPECT_EQ(flow::GameHandler::NOK, 3 + c.counts);
+    EXPECT_EQ(base::LevelCounters::NOK, 3 + c.counts);
     EXPECT_EQ(remote->activeSelf(), c.reveals);
 
     for (Object* o : {remote, enemy, hero, twin}) o->destroy();

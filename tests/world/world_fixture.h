@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/level_counters.h"
 #include "flow/game_handler.h"
 #include "flow/level_timers.h"
 #include "flow/register_flow.h"
@@ -47,8 +48,8 @@ class WorldTest : public ::testing::Test {
   ~WorldTest() override { resetCounters(); }
 
   static void resetCounters() {
-    flow::GameHandler::NOK = 0;
-    flow::BonmusLevelTimer::Time_Check = false;
+    base::LevelCounters::NOK = 0;
+    base::BonmusLevelTimerShared::Time_Check = false;
   }
 
   /// A character on a mover, out of everyone's way until moved.

@@ -9,7 +9,7 @@
 
 #include "platform/store/progress_service.h"
 
-namespace bolt::flow {
+namespace bolt::base {
 
 /// An integer key and its usual default; `Name` is a string_view for fixed keys, a string for
 /// composed ones. Every call goes to the live engine's store.
@@ -115,4 +115,4 @@ inline constexpr std::string_view kHeroNames[] = {"t1", "t2", "t3"};
 inline constexpr store::Seed kFirstStartSeeds[] = {{"itemt1", 1}, {"itemt2", 1}, {"itemt3", 1}};
 inline std::span<const store::Seed> firstStartSeeds() { return kFirstStartSeeds; }
 
-}  // namespace bolt::flow
+}  // namespace bolt::base

@@ -1,11 +1,11 @@
-#include "flow/scene_refs.h"
+#include "base/scene_refs.h"
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/kits/minimap/minimap.h"
 #include "platform/ui/text.h"
 
-namespace bolt::flow {
+namespace bolt::base {
 
 void setShown(ObjectRef object, bool shown) {
   if (Object* o = object.get()) o->setActive(shown);
@@ -15,10 +15,12 @@ void setLabel(CompRef<ui::Text> label, std::string_view text) {
   if (ui::Text* t = label.get()) t->text = std::string(text);
 }
 
-ObjectRef element(const std::vector<ObjectRef>& array, int index, std::string_view what) {
-  if (index >= 0 && static_cast<size_t>(index) < array.size()) return array[static_cast<size_t>(index)];
-  if (Engine* e = Engine::current()) e->log().print("{} has no entry {} (the scene gives {})", what, index, array.size());
-  return {};
+void logMissingEntry(const Component& owner, std::string_view what, int index, size_t given) {
+  owner.engine().log().print("{} has no entry {} (the scene gives {})", what, index, given);
+}
+
+ObjectRef element(const Component& owner, const std::vector<ObjectRef>& array, int index, std::string_view what) {
+  return entry(owner, array, index, what).value_or(ObjectRef{});
 }
 
 CompRef<anim::Animator> animatorOf(ObjectRef object) {
@@ -33,4 +35,4 @@ void pointMiniMapAt(ObjectRef miniMap, ObjectRef target) {
     if (auto* map = o->get<kits::minimap::MiniMap>()) map->target = target;
 }
 
-}  // namespace bolt::flow
+}  // namespace bolt::base

@@ -1,8 +1,8 @@
-#include "flow/progress_keys.h"
+#include "base/progress_keys.h"
 
 #include <cassert>
 
-namespace bolt::flow::keys {
+namespace bolt::base::keys {
 
 namespace {
 
@@ -30,4 +30,4 @@ ComposedIntKey color(int n) {
   return composed("color", std::to_string(n));
 }
 
-}  // namespace bolt::flow::keys
+}  // namespace bolt::base::keys
