@@ -3,12 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "platform/anim/anim_clip.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
+#include "tools/level_rules_check.h"
 
 namespace bolt::tools {
 
@@ -35,11 +38,19 @@ std::vector<std::string> jsonFiles(const fs::path& root, const std::string& dir,
   return out;
 }
 
-/// Loads one file into a scratch dormant scene and removes what it built again.
+void collectTypes(const Object& o, std::set<std::string, std::less<>>& types) {
+  for (const auto& c : o.components()) types.insert(c->type().name);
+  for (const Object* child : o.children()) collectTypes(*child, types);
+}
+
+/// Loads one file into a scratch dormant scene and removes what it built again; `types`, when
+/// given, receives the type names of the components it built.
 Result<void> loadScratch(Engine& engine, data::SceneLibrary& library, const std::string& rel,
-                         const data::LoadOptions& options) {
+                         const data::LoadOptions& options, std::set<std::string, std::less<>>* types = nullptr) {
   Scene scratch(engine, rel, true);
   auto r = library.loadFile(engine, scratch, rel, options);
+  if (types)
+    for (const Object* root : scratch.roots()) collectTypes(*root, *types);
   while (!scratch.roots().empty()) engine.destroyNow(scratch.roots().back());
   return r;
 }
@@ -57,7 +68,7 @@ Result<void> checkClip(const fs::path& root, std::string_view address) {
 
 }  // namespace
 
-ContentReport checkContent(const fs::path& contentRoot) {
+ContentReport checkContent(const fs::path& contentRoot, std::span<const base::LevelRule> rules) {
   ContentReport report;
   std::error_code ec;
   if (!fs::is_directory(contentRoot, ec)) {
@@ -95,10 +106,15 @@ ContentReport checkContent(const fs::path& contentRoot) {
     }
     if (!r) report.problems.push_back(r.error());
   }
+  std::map<int, LevelContents> levels;
   for (const std::string& rel : jsonFiles(library.root(), "levels", true)) {
     ++report.files;
-    if (auto r = loadScratch(engine, library, rel, levelOptions); !r) report.problems.push_back(r.error());
+    LevelContents contents{.file = rel, .componentTypes = {}};
+    if (auto r = loadScratch(engine, library, rel, levelOptions, &contents.componentTypes); !r)
+      report.problems.push_back(r.error());
+    if (const int n = levelNumberOf(rel)) levels.emplace(n, std::move(contents));
   }
+  for (std::string& p : levelRuleProblems(rules, levels)) report.problems.push_back(std::move(p));
   for (const std::string& rel : jsonFiles(library.root(), "sounds", true)) {
     ++report.files;
     if (auto r = audio::loadSoundFile(library.root() / rel, rel); !r) report.problems.push_back(r.error());

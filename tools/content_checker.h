@@ -1,8 +1,11 @@
 #pragma once
 // The content checker: every scene, template and level file loaded the way the game would.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "base/level_rules.h"
 
 namespace bolt::tools {
 
@@ -20,7 +23,9 @@ struct ContentReport {
 /// including scene read as null, so a level that no scene includes yet is still checked; each
 /// sound definition is synthesised and each animation clip read. Asset addresses: template
 /// ones must name a file, clip ones a sound definition or an animation clip; material ones get
-/// only their form checked, as there is no catalogue of those to look them up in yet.
-ContentReport checkContent(const std::filesystem::path& contentRoot);
+/// only their form checked, as there is no catalogue of those to look them up in yet. The level
+/// files must agree with the level-number `rules` (see level_rules_check.h).
+ContentReport checkContent(const std::filesystem::path& contentRoot,
+                           std::span<const base::LevelRule> rules = base::levelRules());
 
 }  // namespace bolt::tools
