@@ -25,7 +25,7 @@ namespace bolt::flow {
 /// game's shared base (base::LevelCounters), reset when the scene starts (except `starsnumber`).
 class GameHandler : public Component {
  public:
-  // ---- scene references, in the scene's order ----
+  // Scene references, in the scene's order.
   std::vector<ObjectRef> Players;
   std::vector<ObjectRef> player_profile;
   std::vector<ObjectRef> Levels;
@@ -81,12 +81,11 @@ class GameHandler : public Component {
   /// The page `Rate` and `More_Games` open (scene data).
   std::string storeAddress = "https://play.example.com/store/apps/dev?id=boltcity";
 
-  // ---- hooks ----
   void start() override;
   void lateUpdate() override;
   void onDisable() override;
 
-  // ---- buttons ----
+  // Buttons.
   void Continue();
   void Pause();
   void Resume();
@@ -101,7 +100,7 @@ class GameHandler : public Component {
   void CroosHealth();
   void SkipCutScene();
 
-  // ---- called by other rules ----
+  // Called by other rules.
   /// Pays the level, rates it and starts the victory sequence; pays once per level run.
   void MissionComplete();
   /// The double-coins video was watched.
@@ -117,6 +116,9 @@ class GameHandler : public Component {
   Sequence hideKillIndicator();
   Sequence victory();
   void handleHeroDown();
+  /// A level reward asked for but never paid (no video was ready) belongs to that level run
+  /// only; left pending it would be paid by the next video anywhere.
+  void dropStaleReward();
   bool paid_ = false;  // this run's MissionComplete has paid coins and stars
 };
 
