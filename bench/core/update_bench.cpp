@@ -13,6 +13,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Counter : public Component {
  public:
+  static void reflect() { Registry::get().type<Counter>("Counter"); }
   long count = 0;
   void update() override { ++count; }
 };
@@ -20,6 +21,7 @@ class Counter : public Component {
 /// Hooks that run once (enable, start) but nothing per frame.
 class Inert : public Component {
  public:
+  static void reflect() { Registry::get().type<Inert>("Inert"); }
   int started = 0;
   void onEnable() override {}
   void start() override { ++started; }

@@ -78,6 +78,7 @@ Vec3 moverAt(int i, int step) {
 /// Counts every trigger event, so that delivery reaches a real component.
 class Counter : public Component {
  public:
+  static void reflect() { Registry::get().type<Counter>("Counter"); }
   long events = 0;
   void onTriggerEnter(Component&) override { ++events; }
   void onTriggerStay(Component&) override { ++events; }

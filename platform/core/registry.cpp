@@ -1,6 +1,11 @@
 #include "platform/core/registry.h"
 
+#include <cxxabi.h>
+
+#include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -95,6 +100,32 @@ ComponentType* Registry::add(std::string name, std::type_index t) {
   byType_[t] = type;
   order_.push_back(type);
   return type;
+}
+
+namespace {
+std::string readableName(std::type_index t) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : t.name();
+  std::free(name);
+  return out;
+}
+}  // namespace
+
+const ComponentType& Registry::unregistered(std::type_index t) {
+  auto& placeholder = unregistered_[t];
+  if (!placeholder) {
+    placeholder = std::make_unique<ComponentType>();
+    placeholder->name = readableName(t);
+    placeholder->cppType = t;
+    // Once per type: a lookup in a per-frame path would otherwise flood the output.
+    std::fprintf(stderr,
+                 "ERROR: component type %s is not registered: give it a static reflect() that calls "
+                 "Registry::get().type<T>(\"Name\"), and call it from its folder's register list\n",
+                 placeholder->name.c_str());
+  }
+  assert(!"a component type used from code is not registered (see the message above)");
+  return *placeholder;
 }
 
 const ComponentType* Registry::find(std::string_view name) const {

@@ -173,18 +173,25 @@ class Registry {
 
   const ComponentType* find(std::string_view name) const;
   const ComponentType* find(std::type_index t) const;
+  /// The registered type T, running T's own `reflect()` on first use. A type that is still not
+  /// registered after that is a programming error: it asserts, naming the type; where
+  /// assertions are off it prints the same message and answers a placeholder that no component
+  /// is and that cannot be added (no factory), so `get<T>()` finds nothing and `add<T>()` fails.
   template <class T>
   const ComponentType& of();
   const std::vector<const ComponentType*>& all() const { return order_; }
 
  private:
   ComponentType* add(std::string name, std::type_index t);
+  const ComponentType& unregistered(std::type_index t);
   std::vector<std::unique_ptr<ComponentType>> owned_;
   // The first type registered under a name keeps it; implicit names can clash (same-named
   // classes in different files), and such a type is still found by its C++ type.
   std::unordered_map<std::string, ComponentType*> byName_;
   std::unordered_map<std::type_index, ComponentType*> byType_;
   std::vector<const ComponentType*> order_;
+  // Placeholders answered for unregistered types; never found by name or type.
+  std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> unregistered_;
 };
 
 }  // namespace bolt

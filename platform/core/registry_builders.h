@@ -186,11 +186,11 @@ RecordBuilder<T> Registry::record(std::string name) {
 template <class T>
 const ComponentType& Registry::of() {
   if (const ComponentType* t = find(typeid(T))) return *t;
-  // A type first used from code registers itself when it can (its static reflect()), so its
-  // fields are never lost; one without reflect() gets an entry under its C++ name.
+  // A type first used from code registers itself through its static reflect(), so its fields
+  // are never lost. A reflect() inherited from a base registers the base only: still an error.
   if constexpr (requires { T::reflect(); }) T::reflect();
-  if (!find(typeid(T))) type<T>(typeid(T).name());
-  return *find(typeid(T));
+  if (const ComponentType* t = find(typeid(T))) return *t;
+  return unregistered(typeid(T));
 }
 
 template <class T>

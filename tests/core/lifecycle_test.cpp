@@ -31,6 +31,7 @@ TEST_F(LifecycleTest, HooksRunCreatedEnableAtOnceThenStartBeforeTheFirstFixedUpd
 /// On its first update, adds a probe to its own object and copies a prototype.
 class Spawner : public Component {
  public:
+  static void reflect() { Registry::get().type<Spawner>("Spawner"); }
   ObjectRef prototype;
   void update() override {
     note("spawner.update");
@@ -61,17 +62,23 @@ TEST_F(LifecycleTest, ComponentsAddedAndObjectsCopiedDuringAnUpdateStartOnTheNex
 
 class OnlyStart : public Component {
  public:
+  static void reflect() { Registry::get().type<OnlyStart>("OnlyStart"); }
   void start() override { note("onlyStart.start"); }
 };
 class Mover : public Component {
  public:
+  static void reflect() { Registry::get().type<Mover>("Mover"); }
   void update() override { note("mover.update"); }
   void lateUpdate() override {}
 };
 /// Gets its update from a game base class, not from Component directly.
-class FastMover : public Mover {};
+class FastMover : public Mover {
+ public:
+  static void reflect() { Registry::get().type<FastMover>("FastMover"); }
+};
 class Everything : public Probe {
  public:
+  static void reflect() { Registry::get().type<Everything>("Everything"); }
   void onTriggerEnter(Component&) override {}
   void onTriggerStay(Component&) override {}
   void onTriggerExit(Component&) override {}
@@ -202,6 +209,7 @@ TEST_F(LifecycleTest, TogglingAComponentOfAnInactiveObjectRunsNoHooksUntilTheObj
 /// When created, enables the disabled probe that comes after it on the same object.
 class Enabler : public Component {
  public:
+  static void reflect() { Registry::get().type<Enabler>("Enabler"); }
   void created() override { object().get<Probe>()->setEnabled(true); }
 };
 

@@ -100,6 +100,7 @@ TEST_F(ObjectTest, RemovingAComponentDisablesItNowAndDestroysItAtTheFrameEndLeav
 /// companion with it does.
 class TakesCompanion : public Component {
  public:
+  static void reflect() { Registry::get().type<TakesCompanion>("TakesCompanion"); }
   void destroyed() override {
     note("taker.destroyed");
     for (const auto& c : object().components())
@@ -131,6 +132,7 @@ enum class OnDeath { DetachChild, AdoptNewChild, MoveChildUnderSurvivor };
 
 class Rearranger : public Component {
  public:
+  static void reflect() { Registry::get().type<Rearranger>("Rearranger"); }
   OnDeath what = OnDeath::DetachChild;
   ObjectRef survivor;
   void destroyed() override {
@@ -287,6 +289,7 @@ TEST_F(ObjectTest, LookAtStillPointsAtTheTargetWhenTheUpIsAlongTheViewOrMissing)
 /// Starts a one-frame sequence when asked, to show whether its object may still run them.
 class Starter : public Component {
  public:
+  static void reflect() { Registry::get().type<Starter>("Starter"); }
   bool tryStart() { return engine().sequences().running(startSequence(pause())); }
   static Sequence pause() { co_await nextFrame(); }
 };

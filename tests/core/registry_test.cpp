@@ -206,8 +206,8 @@ class SecondTwin : public Component {
 };
 
 TEST_F(RegistryTest, ASecondTypeUnderATakenNameKeepsItsOwnEntryAndTheNameKeepsTheFirst) {
-  // Implicit registrations are named after the C++ type, and same-named classes in different
-  // files share that name.
+  // Same-named classes in different files (test helpers in anonymous namespaces) register
+  // under the same name.
   Registry::get().type<FirstTwin>("Twin").field("a", &FirstTwin::a);
   Registry::get().type<SecondTwin>("Twin").field("b", &SecondTwin::b);
   const ComponentType& first = Registry::get().of<FirstTwin>();
@@ -219,6 +219,34 @@ TEST_F(RegistryTest, ASecondTypeUnderATakenNameKeepsItsOwnEntryAndTheNameKeepsTh
   Object* o = engine.create("Twins");
   EXPECT_EQ(o->add<SecondTwin>()->b, "two");
   EXPECT_NE(o->add<FirstTwin>(), nullptr);
+}
+
+/// Neither registers itself: one has no reflect() at all, the other only the one it inherits,
+/// which registers Gun.
+class Bare : public Component {};
+class Inheritor : public Gun {};
+
+template <class T>
+void expectUnregistered(Engine& engine, const std::string& name) {
+  EXPECT_DEBUG_DEATH(Registry::get().of<T>(), name + " is not registered");
+  EXPECT_EQ(Registry::get().find(typeid(T)), nullptr) << name << " was registered behind the caller's back";
+#ifdef NDEBUG
+  // Without assertions the lookup answers a placeholder that matches and makes nothing.
+  const ComponentType& t = Registry::get().of<T>();
+  EXPECT_FALSE(t.factory) << name;
+  Object* o = engine.create("Host");
+  EXPECT_EQ(o->add<T>(), nullptr) << name;
+  EXPECT_EQ(o->get<T>(), nullptr) << name;
+  EXPECT_EQ(Registry::get().find(typeid(T)), nullptr) << name;
+#else
+  (void)engine;
+#endif
+}
+
+TEST_F(RegistryTest, UsingATypeThatIsNotRegisteredIsAnError) {
+  expectUnregistered<Bare>(engine, "Bare");
+  expectUnregistered<Inheritor>(engine, "Inheritor");
+  EXPECT_EQ(Registry::get().of<Gun>().name, "Gun") << "the inherited reflect() did register the base";
 }
 
 TEST_F(RegistryTest, SendMessageReachesEveryComponentWithTheOperationAndIsQuietWhenNoneHasIt) {

@@ -8,6 +8,7 @@ namespace {
 /// Ticks every frame from a sequence that reads its own label.
 class Ticker : public Component {
  public:
+  static void reflect() { Registry::get().type<Ticker>("Ticker"); }
   std::string label = "t";
   Sequence ticks() {
     for (;;) {
@@ -145,6 +146,7 @@ TEST_F(SceneManagerTest, ATimedRemovalFollowsAnObjectKeptAcrossALoad) {
 /// Starts a sequence from one of its dying hooks.
 class Mourner : public Component {
  public:
+  static void reflect() { Registry::get().type<Mourner>("Mourner"); }
   bool fromDestroyed = false;
   void onDisable() override {
     if (!fromDestroyed) startSequence(lament());
@@ -173,6 +175,7 @@ TEST_F(SceneManagerTest, ASequenceStartedByAHookOfAnUnloadingObjectEndsWithIt) {
 /// Leaves a sequence on its own dying scene from its destroyed hook.
 class SceneHaunter : public Component {
  public:
+  static void reflect() { Registry::get().type<SceneHaunter>("SceneHaunter"); }
   void destroyed() override { object().scene().startSequence(haunt()); }
   static Sequence haunt() {
     for (;;) co_await nextFrame();
@@ -194,6 +197,7 @@ namespace {
 /// Tries to swap scenes from its own teardown, as a careless "back to menu" might.
 class EagerLeaver : public Component {
  public:
+  static void reflect() { Registry::get().type<EagerLeaver>("EagerLeaver"); }
   static inline bool refused = false;
   void destroyed() override { refused = !engine().scenes().loadNow("Menu"); }
 };

@@ -62,6 +62,7 @@ TEST_F(SequenceTest, EachWaitResumesOnTheFrameItsClockSays) {
 /// Starts a three-frame loop on its first update.
 class LateStarter : public Component {
  public:
+  static void reflect() { Registry::get().type<LateStarter>("LateStarter"); }
   void update() override {
     if (frameNo() == 1) startSequence(ticks());
   }
@@ -83,6 +84,7 @@ TEST_F(SequenceTest, NextFrameResumesOnTheFollowingFrameEvenWhenStartedDuringThe
 /// Makes a zero-length timed wait in its first update.
 class ZeroWaiter : public Component {
  public:
+  static void reflect() { Registry::get().type<ZeroWaiter>("ZeroWaiter"); }
   void update() override {
     if (frameNo() == 1) startSequence(marks("zero", wait(0.0f)));
   }
@@ -240,6 +242,7 @@ TEST_F(SequenceTest, ASequenceStoppedByOneResumedEarlierInTheSamePassDoesNotResu
 /// Ticks every frame from a sequence that reads its own members.
 class Ticker : public Component {
  public:
+  static void reflect() { Registry::get().type<Ticker>("Ticker"); }
   std::string label = "t";
   Sequence ticks() {
     Guard g{label};
@@ -324,6 +327,7 @@ TEST_F(SequenceTest, ASceneOwnedSequenceOutlivesItsObject) {
 /// Its sequences end their own object in different ways, then try to go on.
 class SelfEnder : public Component {
  public:
+  static void reflect() { Registry::get().type<SelfEnder>("SelfEnder"); }
   Sequence deactivateSelf() {
     Guard g{"self"};
     co_await nextFrame();

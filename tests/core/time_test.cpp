@@ -9,6 +9,7 @@ using TimeTest = CoreTest;
 /// Counts fixed steps and remembers the delta each pass saw.
 class StepCounter : public Component {
  public:
+  static void reflect() { Registry::get().type<StepCounter>("StepCounter"); }
   int steps = 0;
   float fixedDelta = -1, updateDelta = -1;
   void fixedUpdate() override {

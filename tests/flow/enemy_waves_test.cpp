@@ -103,6 +103,7 @@ TEST_F(FlowTest, ClearedMarkersBringOnTheNextGroupAndIconsGoAtTheirCount) {
 /// The health half of a status sheet, which is all the icon reads.
 class Sheet : public Component, public kits::combat::Combatant {
  public:
+  static void reflect() { Registry::get().type<Sheet>("Sheet"); }
   int health = 100;
   int attackPower(bool, bool) const override { return 0; }
   std::string takeHit(int, int, bool) override { return "Guard"; }

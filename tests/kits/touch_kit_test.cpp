@@ -10,6 +10,7 @@ namespace {
 
 /// Reads the movement axes and the jump button in its update, as a hero controller would.
 struct Steering : Component {
+  static void reflect() { Registry::get().type<Steering>("Steering"); }
   float horizontal = 0, vertical = 0, lookX = 0;
   int jumps = 0;
   void update() override {

@@ -321,6 +321,7 @@ TEST(WebTls, AnUntrustedCertificateIsRefused) {
 /// Notes the frame in which its update first sees the request done.
 class DoneWatcher : public Component {
  public:
+  static void reflect() { Registry::get().type<DoneWatcher>("DoneWatcher"); }
   WebRequest request;
   uint64_t seenInFrame = 0;
   void update() override {

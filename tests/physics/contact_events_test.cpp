@@ -148,6 +148,7 @@ TEST_F(ContactLifecycle, DeactivatingRemovingOrTeleportingAnObjectInsideATrigger
 /// Removes its own object when something enters.
 class SelfRemover : public Component {
  public:
+  static void reflect() { Registry::get().type<SelfRemover>("SelfRemover"); }
   void onTriggerEnter(Component&) override { object().destroy(); }
 };
 

@@ -128,6 +128,7 @@ TEST_F(Bodies, SwitchingKinematicOnDropsTheVelocity) {
 /// Remembers where its object stood in update and in fixed update.
 class PoseRecorder : public Component {
  public:
+  static void reflect() { Registry::get().type<PoseRecorder>("PoseRecorder"); }
   std::vector<float> inUpdate, inFixed;
   void update() override { inUpdate.push_back(object().position().y); }
   void fixedUpdate() override { inFixed.push_back(object().position().y); }

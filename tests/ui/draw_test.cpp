@@ -15,6 +15,7 @@ using Kind = render::DrawCommand::Kind;
 
 /// Draws a prompt label the way a game component's drawGui does.
 struct Prompt : Component {
+  static void reflect() { Registry::get().type<Prompt>("Prompt"); }
   bool show = true;
   ui::GuiStyle style;
   void drawGui() override {
