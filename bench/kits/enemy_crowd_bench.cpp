@@ -56,7 +56,7 @@ struct Arena {
     kits::combat::registerCombatKitTypes();
     combat::registerCombatTypes();
     Registry::get().type<Trivial>("BenchTrivial");  // a second registration is a no-op
-    kits::combat::GlobalConditions::reset();
+    Registry::get().resetAllClassFields();
     physics::PhysicsWorld::install(engine);
 
     hero = engine.create("Hero");

@@ -128,6 +128,49 @@ const ComponentType& Registry::unregistered(std::type_index t) {
   return *placeholder;
 }
 
+std::string_view lifetimeName(Lifetime l) { return l == Lifetime::Level ? "level" : "run"; }
+
+ClassField* Registry::recordClassField(std::string_view owner, std::string_view name, const TypeDesc* type,
+                                       void* address, std::function<void()> restore) {
+  if (auto it = classFieldAt_.find(address); it != classFieldAt_.end()) return it->second;
+  auto f = std::make_unique<ClassField>();
+  f->name = fmt::format("{}.{}", owner, name);
+  f->type = type;
+  f->address = address;
+  f->restore = std::move(restore);
+  ClassField* raw = f.get();
+  classFields_.push_back(std::move(f));
+  classFieldAt_[address] = raw;
+  return raw;
+}
+
+void Registry::settleLifetime(ClassField& f, Lifetime lifetime, std::string_view registeredAs) {
+  if (!f.lifetimeGiven) {
+    f.lifetime = lifetime;
+    f.lifetimeGiven = true;
+    return;
+  }
+  if (f.lifetime == lifetime) return;
+  std::fprintf(stderr, "ERROR: class-wide field %.*s is registered with a %s lifetime, but %s said %s; %s stands\n",
+               static_cast<int>(registeredAs.size()), registeredAs.data(), std::string(lifetimeName(lifetime)).c_str(),
+               f.name.c_str(), std::string(lifetimeName(f.lifetime)).c_str(), std::string(lifetimeName(f.lifetime)).c_str());
+  assert(!"one class-wide field registered with two lifetimes (see the message above)");
+}
+
+const ClassField* Registry::findClassField(const void* address) const {
+  auto it = classFieldAt_.find(address);
+  return it == classFieldAt_.end() ? nullptr : it->second;
+}
+
+void Registry::resetLevelFields() {
+  for (const auto& f : classFields_)
+    if (f->lifetime == Lifetime::Level) f->restore();
+}
+
+void Registry::resetAllClassFields() {
+  for (const auto& f : classFields_) f->restore();
+}
+
 const ComponentType* Registry::find(std::string_view name) const {
   auto it = byName_.find(std::string(name));
   return it == byName_.end() ? nullptr : it->second;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -132,7 +133,33 @@ enum class Hook : uint32_t {
 };
 constexpr uint32_t hookBit(Hook h) { return 1u << static_cast<uint32_t>(h); }
 
-// ---- component types ----------------------------------------------------------------------
+/// How long a class-wide field keeps what the game wrote into it.
+enum class Lifetime {
+  /// Kept for the whole run (stars, the volume switch, touch smoothing, car-slot flags, the
+  /// pending reward kind). A class-wide field registered without a lifetime has this one.
+  Run,
+  /// Back to its default when the gameplay level starts (the level counters: NOK, Kill_Check,
+  /// PlayerDead ...), through `Registry::resetLevelFields`.
+  Level,
+};
+
+std::string_view lifetimeName(Lifetime l);
+
+/// One class-wide variable, however many types list it: its default (its value when it was
+/// first registered) and its lifetime.
+struct ClassField {
+  /// "Type.field" of its first registration.
+  std::string name;
+  const TypeDesc* type = nullptr;
+  const void* address = nullptr;
+  Lifetime lifetime = Lifetime::Run;
+  /// Whether some registration named the lifetime (one that did not takes Run, and yields to
+  /// one that does).
+  bool lifetimeGiven = false;
+  /// Writes the default back.
+  std::function<void()> restore;
+};
+
 
 /// Everything the engine knows about one registered component type.
 struct ComponentType {
@@ -181,9 +208,30 @@ class Registry {
   const ComponentType& of();
   const std::vector<const ComponentType*>& all() const { return order_; }
 
+  /// Records a class-wide variable under `owner` (a type's `staticField` does this; so does
+  /// code whose variables belong to no component type). The first registration of a variable
+  /// takes its value now as the default; a later one under another name shares that record and
+  /// may give the lifetime the first left out. Two registrations naming different lifetimes
+  /// are a programming error (asserts; the first stands).
+  template <class M>
+  void classField(std::string_view owner, std::string_view name, M* value, std::optional<Lifetime> lifetime);
+  /// The record of the variable at `address`, or null when it is not registered.
+  const ClassField* findClassField(const void* address) const;
+  /// Every class-wide field in registration order.
+  const std::vector<std::unique_ptr<ClassField>>& classFields() const { return classFields_; }
+  /// Puts every class-wide field of level lifetime back to its default; the game calls this as
+  /// the gameplay scene starts. Fields kept for the run are untouched.
+  void resetLevelFields();
+  /// Puts every class-wide field of every type back to its default, whatever its lifetime (the
+  /// test fixture does, before and after each test, so that no test leaks into the next).
+  void resetAllClassFields();
+
  private:
   ComponentType* add(std::string name, std::type_index t);
   const ComponentType& unregistered(std::type_index t);
+  ClassField* recordClassField(std::string_view owner, std::string_view name, const TypeDesc* type, void* address,
+                               std::function<void()> restore);
+  void settleLifetime(ClassField& f, Lifetime lifetime, std::string_view registeredAs);
   std::vector<std::unique_ptr<ComponentType>> owned_;
   // The first type registered under a name keeps it; implicit names can clash (same-named
   // classes in different files), and such a type is still found by its C++ type.
@@ -192,6 +240,8 @@ class Registry {
   std::vector<const ComponentType*> order_;
   // Placeholders answered for unregistered types; never found by name or type.
   std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> unregistered_;
+  std::vector<std::unique_ptr<ClassField>> classFields_;
+  std::unordered_map<const void*, ClassField*> classFieldAt_;
 };
 
 }  // namespace bolt

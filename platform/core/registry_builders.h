@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "platform/core/component.h"
 
 namespace bolt {
@@ -129,9 +131,13 @@ class TypeBuilder {
     return *this;
   }
 
+  /// A class-wide field. Its value now is its default; `lifetime` says when it goes back to it
+  /// (`Lifetime::Level`: as the gameplay level starts). Without one it is kept for the run.
   template <class M>
-  TypeBuilder& staticField(std::string name, M* value) {
-    if (t_) t_->staticFields.push_back({std::move(name), typeOf<M>(), [value](void*) -> void* { return value; }});
+  TypeBuilder& staticField(std::string name, M* value, std::optional<Lifetime> lifetime = std::nullopt) {
+    if (!t_) return *this;
+    Registry::get().classField(t_->name, name, value, lifetime);
+    t_->staticFields.push_back({std::move(name), typeOf<M>(), [value](void*) -> void* { return value; }});
     return *this;
   }
 
@@ -191,6 +197,12 @@ const ComponentType& Registry::of() {
   if constexpr (requires { T::reflect(); }) T::reflect();
   if (const ComponentType* t = find(typeid(T))) return *t;
   return unregistered(typeid(T));
+}
+
+template <class M>
+void Registry::classField(std::string_view owner, std::string_view name, M* value, std::optional<Lifetime> lifetime) {
+  ClassField* f = recordClassField(owner, name, typeOf<M>(), value, [value, initial = *value] { *value = initial; });
+  if (lifetime) settleLifetime(*f, *lifetime, fmt::format("{}.{}", owner, name));
 }
 
 template <class T>

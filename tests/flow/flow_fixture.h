@@ -53,7 +53,7 @@ class FlowTest : public ::testing::Test {
     base::OneByOneShared::condition = false;
     killbigenemise::condition = false;
     base::BonmusLevelTimerShared::Time_Check = false;
-    kits::combat::GlobalConditions::reset();
+    Registry::get().resetAllClassFields();
   }
 
   template <class T>

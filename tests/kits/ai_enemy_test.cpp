@@ -94,7 +94,7 @@ TEST_F(EnemyTest, NeitherMovesNorStrikesWhileHalted) {
   };
   for (const Halt& halt : halts) {
     SCOPED_TRACE(halt.name);
-    GlobalConditions::reset();
+    Registry::get().resetAllClassFields();
     TestSheet* h = hero({0, 0, 0});
     EnemyAI* grunt = enemy({0, 0, 6});
     play(0.4f);  // it has seen the hero and is on its way
@@ -110,7 +110,6 @@ TEST_F(EnemyTest, NeitherMovesNorStrikesWhileHalted) {
     grunt->object().destroy();
     frames(1);
   }
-  GlobalConditions::reset();
 }
 
 TEST_F(EnemyTest, AFreezeDuringTheWindUpKeepsTheBlowFromLanding) {

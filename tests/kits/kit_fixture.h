@@ -89,7 +89,7 @@ class KitTest : public ::testing::Test {
     render::registerRenderTypes();
     registerCombatKitTypes();
     TestSheet::reflect();
-    GlobalConditions::reset();
+    Registry::get().resetAllClassFields();
     world = &physics::PhysicsWorld::install(engine);
     in = &input::install(engine, std::make_shared<input::Input>());
     std::filesystem::create_directories(dir / "templates");
@@ -98,7 +98,7 @@ class KitTest : public ::testing::Test {
     library = std::make_shared<data::SceneLibrary>(dir.path());
     EXPECT_TRUE(library->install(engine));
   }
-  ~KitTest() override { GlobalConditions::reset(); }
+  ~KitTest() override { Registry::get().resetAllClassFields(); }
 
   void writeTemplate(const std::string& name, const std::string& node) {
     std::ofstream(dir / "templates" / (name + ".json")) << R"({"objects": [)" + node + "]}";

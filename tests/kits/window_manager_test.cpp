@@ -31,18 +31,26 @@ TEST_F(KitTest, WindowManagerOpensOneWindowAtATimeAndClosesAll) {
   EXPECT_FALSE(wm->isOpen("Map"));
 }
 
-TEST(GlobalConditions, ResetRestoresTheStartValues) {
+// The freezes and the hero in play belong to the level; the event counters and the hero's
+// index are kept for the run, so a dialogue's progress survives the next level's start.
+TEST_F(KitTest, ALevelStartClearsTheFreezesAndTheHeroButKeepsTheEventCounters) {
   GlobalConditions::freezeAll = GlobalConditions::freezePlayer = true;
   GlobalConditions::freezeCam = GlobalConditions::interacting = true;
+  GlobalConditions::mainPlayer = make("Hero", {0, 0, 0}, "Player")->ref();
   GlobalConditions::eventVar.assign(3, 9);
   GlobalConditions::playerId = 4;
   EXPECT_TRUE(GlobalConditions::playerFrozen());
-  GlobalConditions::reset();
+
+  Registry::get().resetLevelFields();
   EXPECT_FALSE(GlobalConditions::freezeAll || GlobalConditions::freezePlayer || GlobalConditions::freezeCam ||
                GlobalConditions::interacting);
+  EXPECT_TRUE(GlobalConditions::mainPlayer.isNull());
+  EXPECT_EQ(GlobalConditions::eventVar, std::vector<int>(3, 9));
+  EXPECT_EQ(GlobalConditions::playerId, 4);
+
+  Registry::get().resetAllClassFields();
   EXPECT_EQ(GlobalConditions::eventVar, std::vector<int>(GlobalConditions::kEventVarCount, 0));
   EXPECT_EQ(GlobalConditions::playerId, 0);
-  EXPECT_FALSE(GlobalConditions::playerFrozen());
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/core/registry.h"
 
 namespace bolt::kits::combat {
 
 /// Conditions every controller, camera and status sheet reads before acting. They are
 /// process-wide on purpose: menus, cut scenes and dialogue set them without knowing who reads
-/// them, and the game registers class-wide fields over exactly these variables. `reset` puts
-/// them back for a new level.
+/// them, and the game registers class-wide fields over exactly these variables. `reflect`
+/// records their defaults and lifetimes: the freezes and the hero in play belong to a level,
+/// the event counters and the hero's index are kept for the run.
 struct GlobalConditions {
   static constexpr int kEventVarCount = 20;
 
@@ -30,12 +32,16 @@ struct GlobalConditions {
 
   /// Whether the hero may act at all this frame.
   static bool playerFrozen() { return freezeAll || freezePlayer; }
-  /// Back to the start values (called when a level starts).
-  static void reset() {
-    freezeAll = freezePlayer = freezeCam = interacting = false;
-    eventVar.assign(kEventVarCount, 0);
-    playerId = 0;
-    mainPlayer = ObjectRef{};
+
+  static void reflect() {
+    Registry& r = Registry::get();
+    r.classField("GlobalConditions", "freezeAll", &freezeAll, Lifetime::Level);
+    r.classField("GlobalConditions", "freezePlayer", &freezePlayer, Lifetime::Level);
+    r.classField("GlobalConditions", "freezeCam", &freezeCam, Lifetime::Level);
+    r.classField("GlobalConditions", "interacting", &interacting, Lifetime::Level);
+    r.classField("GlobalConditions", "mainPlayer", &mainPlayer, Lifetime::Level);
+    r.classField("GlobalConditions", "eventVar", &eventVar, Lifetime::Run);
+    r.classField("GlobalConditions", "playerId", &playerId, Lifetime::Run);
   }
 };
 

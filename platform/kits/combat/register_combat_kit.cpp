@@ -4,6 +4,7 @@
 #include "platform/kits/combat/enemy_ai.h"
 #include "platform/kits/combat/companion_ai.h"
 #include "platform/kits/combat/enemy_ai.h"
+#include "platform/kits/combat/global_conditions.h"
 #include "platform/kits/combat/hit_volume.h"
 #include "platform/kits/combat/orbit_camera.h"
 #include "platform/kits/combat/player_controller.h"
@@ -12,6 +13,7 @@
 namespace bolt::kits::combat {
 
 void registerCombatKitTypes() {
+  GlobalConditions::reflect();
   HitVolume::reflect();
   DamagePopup::reflect();
   PlayerController::reflect();
