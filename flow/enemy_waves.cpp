@@ -20,7 +20,7 @@ void killbigenemise::reflect() {
   Registry::get()
       .type<killbigenemise>("killbigenemise")
       .field("E1", &killbigenemise::E1)
-      .staticField("condition", &killbigenemise::condition);
+      .staticField("condition", &killbigenemise::condition, Lifetime::Run);
 }
 
 void nextenemy::lateUpdate() {

@@ -36,6 +36,9 @@ void GameHandler::start() {
   Engine& e = engine();
   // A damaged or edited store must not index past the scene's arrays.
   base::reportStoredChoice(e.log());
+  // The level counters (and the combat kit's freezes and hero in play) start afresh; what the game
+  // keeps for the run (stars, switches, car slots, the pending reward) is left as it is.
+  Registry::get().resetLevelFields();
   const int level = base::storedLevel();
   paid_ = false;
   dropStaleReward();
@@ -48,8 +51,6 @@ void GameHandler::start() {
   base::setShown(Pause_Btn, false);
   for (ObjectRef model : Players) base::setShown(model, false);
 
-  LevelCounters::Kill_Check = false;
-  LevelCounters::Robot_Death = false;
   base::setLabel(Score, std::to_string(base::keys::Score.get()));
 
   base::setShown(MF_Canvas, false);
@@ -64,10 +65,6 @@ void GameHandler::start() {
   Scense = base::levelEntry(*this, CutScene, "CutScene");
   base::setShown(Scense, true);
   Profile = base::heroEntry(*this, player_profile, "player_profile");
-
-  LevelCounters::NOK = 0;
-  LevelCounters::PlayerDead = false;
-  LevelCounters::condition_checker = false;
 
   if (auto* music = M_C.get()) music->Stop();
   if (auto* music = M_f.get()) music->Stop();

@@ -32,7 +32,7 @@ void level_setting::reflect() {
       .field("enemies", &level_setting::enemies)
       .field("Player", &level_setting::Player)
       .field("Position", &level_setting::Position)
-      .staticField("enemies_count", &base::LevelCounters::enemies_count);
+      .staticField("enemies_count", &base::LevelCounters::enemies_count, Lifetime::Level);
 }
 
 }  // namespace bolt::flow

@@ -101,7 +101,7 @@ void BonmusLevelTimer::reflect() {
       .field("P_Position", &BonmusLevelTimer::P_Position)
       .field("stop_p", &BonmusLevelTimer::stop_p)
       .field("Bomb", &BonmusLevelTimer::Bomb)
-      .staticField("Time_Check", &base::BonmusLevelTimerShared::Time_Check);
+      .staticField("Time_Check", &base::BonmusLevelTimerShared::Time_Check, Lifetime::Run);
 }
 
 }  // namespace bolt::flow

@@ -15,7 +15,7 @@ void OneByOne::update() {
 }
 
 void OneByOne::reflect() {
-  Registry::get().type<OneByOne>("OneByOne").field("E1", &OneByOne::E1).staticField("condition", &base::OneByOneShared::condition);
+  Registry::get().type<OneByOne>("OneByOne").field("E1", &OneByOne::E1).staticField("condition", &base::OneByOneShared::condition, Lifetime::Run);
 }
 
 }  // namespace bolt::flow

@@ -220,7 +220,7 @@ void inapppurchase::reflect() {
       .field("ColorList2", &inapppurchase::ColorList2)
       .field("Color_Panel_List", &inapppurchase::Color_Panel_List)
       .field("Buy_Color", &inapppurchase::Buy_Color)
-      .staticField("Color1", &base::inapppurchaseShared::Color1)
+      .staticField("Color1", &base::inapppurchaseShared::Color1, Lifetime::Run)
       .op("NextItem", &inapppurchase::NextItem)
       .op("PreviousItem", &inapppurchase::PreviousItem)
       .op("Buy", &inapppurchase::Buy)

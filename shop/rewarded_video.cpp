@@ -25,7 +25,7 @@ bool payLevelReward(Engine& engine, std::string_view op) {
 }  // namespace
 
 void RewardedVideo::reflect() {
-  Registry::get().type<RewardedVideo>("RewardedVideo").staticField("Reward_Check", &base::RewardedVideoShared::Reward_Check);
+  Registry::get().type<RewardedVideo>("RewardedVideo").staticField("Reward_Check", &base::RewardedVideoShared::Reward_Check, Lifetime::Run);
 }
 
 void videoAdManager::start() { ads::rewardedAds().initialise(VideoAdId, false); }

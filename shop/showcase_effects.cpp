@@ -62,14 +62,14 @@ void InappParticel::reflect() {
       .type<InappParticel>("InappParticel")
       .field("Particle", &InappParticel::Particle)
       .field("P_Position", &InappParticel::P_Position)
-      .staticField("particel_play", &InappParticel::particel_play);
+      .staticField("particel_play", &InappParticel::particel_play, Lifetime::Run);
 }
 
 void DeerVoiceInaap::reflect() {
   Registry::get()
       .type<DeerVoiceInaap>("DeerVoiceInaap")
       .field("Voice", &DeerVoiceInaap::Voice)
-      .staticField("Voice_play", &DeerVoiceInaap::Voice_play);
+      .staticField("Voice_play", &DeerVoiceInaap::Voice_play, Lifetime::Run);
 }
 
 }  // namespace bolt::shop

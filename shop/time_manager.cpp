@@ -115,7 +115,7 @@ void TimeManager::reflect() {
       .field("_timeData", &TimeManager::_timeData)
       .field("_currentTime", &TimeManager::_currentTime)
       .field("_currentDate", &TimeManager::_currentDate)
-      .staticField("sharedInstance", &TimeManager::sharedInstance);
+      .staticField("sharedInstance", &TimeManager::sharedInstance, Lifetime::Run);
 }
 
 }  // namespace bolt::shop

@@ -7,8 +7,8 @@ namespace bolt::world {
 namespace {
 template <class Car>
 void reflectSlot(const char* name) {
-  Registry::get().type<Car>(name).staticField("vehicleNumber", &Car::Slot::vehicleNumber)
-      .staticField("player_number", &Car::Slot::player_number);
+  Registry::get().type<Car>(name).staticField("vehicleNumber", &Car::Slot::vehicleNumber, Lifetime::Run)
+      .staticField("player_number", &Car::Slot::player_number, Lifetime::Run);
 }
 }  // namespace
 

@@ -47,13 +47,7 @@ class CombatTest : public ::testing::Test {
   }
   ~CombatTest() override { resetCounters(); }
 
-  static void resetCounters() {
-    base::LevelCounters::NOK = 0;
-    base::LevelCounters::Kill_Check = false;
-    base::LevelCounters::PlayerDead = false;
-    base::LevelCounters::Robot_Death = false;
-    base::OneByOneShared::condition = false;
-  }
+  static void resetCounters() { Registry::get().resetAllClassFields(); }
 
   void writeTemplate(const std::string& name, const std::string& node) {
     std::ofstream(dir / "templates" / (name + ".json")) << R"({"objects": [)" + node + "]}";

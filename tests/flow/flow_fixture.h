@@ -48,13 +48,7 @@ class FlowTest : public ::testing::Test {
   }
   ~FlowTest() override { resetCounters(); }
 
-  static void resetCounters() {
-    base::LevelCounters::NOK = 0;
-    base::OneByOneShared::condition = false;
-    killbigenemise::condition = false;
-    base::BonmusLevelTimerShared::Time_Check = false;
-    Registry::get().resetAllClassFields();
-  }
+  static void resetCounters() { Registry::get().resetAllClassFields(); }
 
   template <class T>
   T* add(Object* o, const std::function<void(T&)>& init = {}) {

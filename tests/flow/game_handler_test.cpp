@@ -4,19 +4,22 @@
 
 #include <string>
 
+#include "base/car_slots.h"
 #include "base/level_counters.h"
+#include "base/progress_keys.h"
 #include "base/shop_requests.h"
 #include "combat/register_combat.h"
 #include "combat/status.h"
 #include "flow/game_handler.h"
 #include "flow/level_setting.h"
 #include "flow/mission_comp.h"
-#include "base/progress_keys.h"
 #include "flow/register_flow.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/anim/register_anim.h"
 #include "platform/audio/register_audio.h"
 #include "platform/core/engine.h"
+#include "platform/kits/combat/global_conditions.h"
+#include "platform/kits/combat/register_combat_kit.h"
 #include "platform/ui/button.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/text.h"
@@ -35,13 +38,14 @@ class LevelTest : public ::testing::Test {
     registerFlowTypes();
     shop::registerShopTypes();
     combat::registerCombatTypes();
+    kits::combat::registerCombatKitTypes();
     ui::registerUiTypes();
     audio::registerAudioTypes();
     anim::registerAnimTypes();
     engine.log().echo = false;
     ads = &ads::installScriptedAds(engine);
     ui::installToasts(engine);
-    base::RewardedVideoShared::Reward_Check.clear();
+    Registry::get().resetAllClassFields();
   }
 
   /// Builds the level: two heroes, three level roots with targets 5, 2 and 3, the panels, the
@@ -136,6 +140,27 @@ TEST_F(LevelTest, StartShowsTheStoredHeroAndLevelAndPlacesTheHero) {
   EXPECT_EQ(base::LevelCounters::enemies_count, 2);
   EXPECT_EQ(heroes[1].get()->position(), (Vec3{10, 0, 5}));
   EXPECT_FALSE(base::LevelCounters::condition_checker) << "a fresh level must not complete at its start";
+}
+
+TEST_F(LevelTest, ALevelStartResetsTheLevelCountersAndKeepsWhatTheRunKeeps) {
+  // What a previous level left behind.
+  base::LevelCounters::NOK = 9;
+  base::LevelCounters::Kill_Check = base::LevelCounters::PlayerDead = base::LevelCounters::Robot_Death = true;
+  base::LevelCounters::condition_checker = true;
+  base::LevelCounters::starsnumber = 2;
+  base::OneByOneShared::condition = true;
+  base::Pick_Car_BlueSlot::vehicleNumber = 2;
+  kits::combat::GlobalConditions::freezeAll = true;
+  kits::combat::GlobalConditions::eventVar[3] = 4;
+  build(1, 0);
+  EXPECT_EQ(base::LevelCounters::NOK, 0);
+  EXPECT_FALSE(base::LevelCounters::Kill_Check || base::LevelCounters::PlayerDead || base::LevelCounters::Robot_Death);
+  EXPECT_FALSE(base::LevelCounters::condition_checker);
+  EXPECT_FALSE(kits::combat::GlobalConditions::freezeAll) << "a freeze left on by the last level must not hold this one";
+  EXPECT_EQ(base::LevelCounters::starsnumber, 2);
+  EXPECT_TRUE(base::OneByOneShared::condition);
+  EXPECT_EQ(base::Pick_Car_BlueSlot::vehicleNumber, 2);
+  EXPECT_EQ(kits::combat::GlobalConditions::eventVar[3], 4);
 }
 
 TEST_F(LevelTest, StoredIndexesOutOfRangeFallBackToLevelOneAndHeroZero) {

@@ -47,7 +47,7 @@ class RewardTest : public ::testing::Test {
     if (!started) throw std::runtime_error(started.error());
     server = std::move(*started);
   }
-  ~RewardTest() override { TimeManager::sharedInstance = {}; }
+  ~RewardTest() override { Registry::get().resetAllClassFields(); }
 
   std::string timeUrl() const { return server->baseUrl() + "/time"; }
   void serverTime(const std::string& answer) {

@@ -30,11 +30,7 @@ class ShopTest : public ::testing::Test {
   }
   ~ShopTest() override { lowerFlags(); }
 
-  static void lowerFlags() {
-    base::inapppurchaseShared::Color1 = false;
-    InappParticel::particel_play = false;
-    DeerVoiceInaap::Voice_play = false;
-  }
+  static void lowerFlags() { Registry::get().resetAllClassFields(); }
 
   template <class T>
   T* add(Object* o, const std::function<void(T&)>& init = {}) {

@@ -47,10 +47,7 @@ class WorldTest : public ::testing::Test {
   }
   ~WorldTest() override { resetCounters(); }
 
-  static void resetCounters() {
-    base::LevelCounters::NOK = 0;
-    base::BonmusLevelTimerShared::Time_Check = false;
-  }
+  static void resetCounters() { Registry::get().resetAllClassFields(); }
 
   /// A character on a mover, out of everyone's way until moved.
   Object* walker(const std::string& name, const std::string& tag, Vec3 at = {50, 1, 50}) {
