@@ -7,8 +7,8 @@
 
 #include "base/entries.h"
 #include "base/level_counters.h"
-#include "flow/game_handler.h"
 #include "base/progress_keys.h"
+#include "flow/game_handler.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/render/window.h"

@@ -4,13 +4,13 @@
 
 #include "base/progress_keys.h"
 #include "base/scene_refs.h"
+#include "flow/loading_level.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/net/address_opener.h"
 #include "platform/render/window.h"
-#include "flow/loading_level.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

@@ -1,7 +1,7 @@
 #include "flow/level_completion.h"
 
-#include "flow/level_manager.h"
 #include "base/progress_keys.h"
+#include "flow/level_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 

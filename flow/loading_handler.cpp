@@ -1,8 +1,8 @@
 #include "flow/loading_handler.h"
 
-#include "flow/loading_level.h"
 #include "base/progress_keys.h"
 #include "base/scene_refs.h"
+#include "flow/loading_level.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/ui/image.h"

@@ -1,8 +1,8 @@
 #include "flow/mission_comp.h"
 
 #include "base/level_counters.h"
-#include "flow/game_handler.h"
 #include "base/scene_refs.h"
+#include "flow/game_handler.h"
 #include "platform/core/registry.h"
 
 namespace bolt::flow {

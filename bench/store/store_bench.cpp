@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench/core/bench_compare.h"
 #include "base/progress_keys.h"
+#include "bench/core/bench_compare.h"
 #include "platform/store/memory_backend.h"
 #include "platform/store/progress_service.h"
 

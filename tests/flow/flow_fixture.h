@@ -10,11 +10,11 @@
 #include <string>
 
 #include "base/level_counters.h"
+#include "base/progress_keys.h"
+#include "flow/enemy_waves.h"
 #include "flow/game_handler.h"
 #include "flow/level_timers.h"
 #include "flow/one_by_one.h"
-#include "flow/enemy_waves.h"
-#include "base/progress_keys.h"
 #include "flow/register_flow.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
