@@ -19,14 +19,15 @@ struct WindowInputLink {
 
 }  // namespace
 
-void installInputAndUi(Engine& engine, bool windowed) {
-  input::Bindings bindings = input::Bindings::defaults();
-  if (windowed) {
-    if (auto dir = input::defaultConfigDir(); !dir.empty()) bindings = input::loadOrCreateBindings(dir, engine.log());
-    else engine.log().print("input: no settings folder (set XDG_CONFIG_HOME or HOME); using the default key bindings");
-  }
+input::Bindings playerBindings(Log& log) {
+  if (auto dir = input::defaultConfigDir(); !dir.empty()) return input::loadOrCreateBindings(dir, log);
+  log.print("input: no settings folder (set XDG_CONFIG_HOME or HOME); using the default key bindings");
+  return input::Bindings::defaults();
+}
+
+void installInputAndUi(Engine& engine, input::Bindings bindings) {
   input::Input& in = input::install(engine, std::make_shared<input::Input>(std::move(bindings)));
-  if (auto* window = engine.service<render::Window>(); window && windowed) {
+  if (auto* window = engine.service<render::Window>()) {
     in.setViewSize(Vec2(static_cast<float>(window->pixelWidth()), static_cast<float>(window->pixelHeight())));
     auto link = std::make_shared<WindowInputLink>();
     link->events = window->addEventListener([&in](const SDL_Event& e) { in.handleEvent(e); });

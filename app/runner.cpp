@@ -7,27 +7,15 @@
 #include <system_error>
 
 #include "app/autopilot.h"
-#include "app/debug_view.h"
 #include "app/driver/driver.h"
+#include "app/game_services.h"
 #include "app/input_and_ui.h"
 #include "app/register_types.h"
 #include "app/windowed.h"
 #include "base/progress_keys.h"
-#include "platform/ads/desktop_provider.h"
-#include "platform/ads/scripted_ads.h"
-#include "platform/anim/clip_library.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/windowed_audio.h"
 #include "platform/core/engine.h"
-#include "platform/data/scene_files.h"
-#include "platform/nav/nav_world.h"
-#include "platform/net/address_opener.h"
-#include "platform/net/reachability.h"
-#include "platform/net/service_urls.h"
-#include "platform/net/web_client.h"
-#include "platform/physics/physics_world.h"
+#include "platform/render/window.h"
 #include "platform/store/progress_service.h"
-#include "platform/ui/toasts.h"
 
 namespace bolt::app {
 
@@ -36,6 +24,26 @@ namespace {
 int startupFailure(const std::string& message) {
   std::cerr << "boltcity: " << message << "\n";
   return 2;
+}
+
+ServiceChoices choicesFor(const Options& options, const std::filesystem::path& dataDir, Presentation shown, Log& log) {
+  ServiceChoices c;
+  const bool windowed = shown.window != nullptr;
+  c.window = std::move(shown.window);
+  c.renderer = std::move(shown.renderer);
+  if (windowed) c.bindings = playerBindings(log);
+  if (auto store = store::openProgressStore(log, dataDir, base::firstStartSeeds()); store)
+    c.store = *store;
+  else
+    log.print("progress store: {}; this run's progress is kept in memory and will not be saved", store.error());
+  c.ads = options.ads == "desktop" || (options.ads.empty() && windowed) ? AdsProvider::Desktop : AdsProvider::Scripted;
+  c.opener = windowed ? net::AddressOpener::Mode::Launch : net::AddressOpener::Mode::Record;
+  c.network = options.network;
+  c.urls = options.serviceUrls;
+  c.contentDir = options.contentDir;
+  c.deviceAudio = windowed;
+  c.debugView = options.debugView;
+  return c;
 }
 
 int runAutoplayHeadless(Engine& engine, const Options& options, Autopilot& pilot) {
@@ -65,37 +73,12 @@ int run(const Options& options) {
   if (options.seed) engine.random().setSeed(*options.seed);
   // A chosen fixed delta is honoured as given, even beyond the stall clamp of real frames.
   engine.time().maximumDeltaTime = std::max(engine.time().maximumDeltaTime, options.frameDt);
-  // First, so that the window's event pump runs before every other system's input poll.
-  const bool windowed = installPresentation(engine, options);
-  installInputAndUi(engine, windowed);
-  if (options.screenshot && !windowed) return startupFailure("--screenshot needs a window, and none could be opened");
-  // Before any scene: components read their progress from their very first start.
-  if (auto store = store::installProgressStore(engine, dataDir, base::firstStartSeeds()); !store) {
-    engine.log().print("progress store: {}; this run's progress is kept in memory and will not be saved", store.error());
-    store::installMemoryProgressStore(engine, base::firstStartSeeds());
-  }
+  Presentation shown = openPresentation(options, engine.log());
+  if (options.screenshot && !shown.window) return startupFailure("--screenshot needs a window, and none could be opened");
+  if (auto r = installGameServices(engine, choicesFor(options, dataDir, std::move(shown), engine.log())); !r)
+    return startupFailure(r.error());
   if (options.level) base::keys::CurrentLevel.set(*options.level);
   if (options.hero) base::keys::CurrentItemInPlay.set(*options.hero);
-  net::installNetworkStatus(engine, options.network);
-  net::installWebClient(engine);
-  // A run without a window must never start a browser: it records what the game opens.
-  net::installAddressOpener(engine, !windowed ? net::AddressOpener::Mode::Record : net::AddressOpener::Mode::Launch);
-  if (options.ads == "desktop" || (options.ads.empty() && windowed)) ads::installDesktopAds(engine);
-  else ads::installScriptedAds(engine);
-  ui::installToasts(engine);
-  // Before any scene, so that colliders and bodies join the world as they are enabled.
-  physics::PhysicsWorld::install(engine);
-  nav::NavWorld::install(engine);  // before any scene, so that level surfaces and agents find it
-  installDebugView(engine, options.debugView);
-  net::installServiceUrls(engine, options.serviceUrls);
-
-  auto library = std::make_shared<data::SceneLibrary>(options.contentDir);
-  if (auto r = library->install(engine); !r)
-    return startupFailure("content " + options.contentDir.string() + ": " + r.error());
-  // Before the first scene, so that sources playing on awake already reach the device.
-  if (windowed) audio::installWindowedAudio(engine, options.contentDir);
-  else audio::AudioSystem::install(engine, options.contentDir, nullptr);
-  anim::ClipLibrary::install(engine, options.contentDir);
 
   Autopilot* pilot = nullptr;
   if (options.autoplay) {
@@ -118,6 +101,7 @@ int run(const Options& options) {
   if (auto r = engine.scenes().loadNow(start); !r) return startupFailure("cannot load scene " + start + ": " + r.error());
   engine.frame(options.frameDt);
 
+  const bool windowed = engine.service<render::Window>() != nullptr;
   Driver driver(engine, options.frameDt);
   int code = 0;
   if (options.script)

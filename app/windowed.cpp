@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "platform/render/gl_renderer.h"
-#include "platform/render/null_renderer.h"
 #include "platform/render/window.h"
 
 namespace bolt::app {
@@ -24,25 +23,20 @@ constexpr double kMinFrameSeconds = 1.0 / 240.0;
 
 }  // namespace
 
-bool installPresentation(Engine& engine, const Options& options) {
-  if (!options.headless && hasDisplay()) {
-    auto window = render::Window::open();
-    if (window) {
-      std::shared_ptr<render::Window> shared = std::move(*window);
-      auto renderer = render::GlRenderer::create(shared);
-      if (renderer) {
-        engine.setService<render::Window>(shared);
-        engine.addSystem(shared.get());
-        render::install(engine, std::move(*renderer));
-        return true;
-      }
-      engine.log().print("render: no GL renderer ({}); running headless", renderer.error());
-    } else {
-      engine.log().print("render: no window ({}); running headless", window.error());
-    }
+Presentation openPresentation(const Options& options, Log& log) {
+  if (options.headless || !hasDisplay()) return {};
+  auto window = render::Window::open();
+  if (!window) {
+    log.print("render: no window ({}); running headless", window.error());
+    return {};
   }
-  render::install(engine, std::make_shared<render::NullRenderer>());
-  return false;
+  std::shared_ptr<render::Window> shared = std::move(*window);
+  auto renderer = render::GlRenderer::create(shared);
+  if (!renderer) {
+    log.print("render: no GL renderer ({}); running headless", renderer.error());
+    return {};
+  }
+  return {shared, std::move(*renderer)};
 }
 
 int runWindowLoop(Engine& engine, const Options& options) {

@@ -25,6 +25,7 @@
 #include "platform/physics/register_physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/register_render.h"
+#include "platform/render/render_world.h"
 
 namespace bolt::bench {
 namespace {
@@ -58,6 +59,7 @@ struct Arena {
     Registry::get().type<Trivial>("BenchTrivial");  // a second registration is a no-op
     Registry::get().resetAllClassFields();
     physics::PhysicsWorld::install(engine);
+    render::RenderWorld::install(engine);
 
     hero = engine.create("Hero");
     hero->setTag("Player");

@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_builder.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/register_render.h"
 #include "platform/render/render_world.h"
@@ -29,6 +30,8 @@ City city(int n) {
   render::registerRenderTypes();
   City c;
   c.engine->log().echo = false;
+  render::RenderWorld::install(*c.engine);
+  render::MaterialLibrary::install(*c.engine, {});
   Object* cam = c.engine->create("Camera");
   cam->setPosition({0, 20, -60});
   cam->lookAt({0, 0, 0});

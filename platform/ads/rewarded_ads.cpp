@@ -1,6 +1,5 @@
 #include "platform/ads/rewarded_ads.h"
 
-#include <cassert>
 
 #include "platform/ads/scripted_ads.h"
 #include "platform/core/engine.h"
@@ -25,11 +24,17 @@ std::optional<AdResult> parseAdResult(std::string_view name) {
   return std::nullopt;
 }
 
-RewardedAds& rewardedAds() {
-  Engine* engine = Engine::current();
-  assert(engine && "rewarded videos asked for with no live engine");
-  if (RewardedAds* ads = engine->service<RewardedAds>()) return *ads;
-  return installScriptedAds(*engine);
+RewardedAds& rewardedAds(Engine& engine) {
+  return engine.require<RewardedAds>("rewarded videos", "ads::installScriptedAds(engine) or ads::installDesktopAds(engine)",
+                                     [&] {
+                                       auto none = std::make_shared<ScriptedAds>(engine.log(), engine.time());
+                                       none->setReady(false);
+                                       // Still a frame system, so that its failed shows end.
+                                       engine.addSystem(none.get());
+                                       return none;
+                                     });
 }
+
+RewardedAds& rewardedAds() { return rewardedAds(Engine::currentFor("the rewarded videos")); }
 
 }  // namespace bolt::ads

@@ -37,8 +37,10 @@ class RewardedAds {
   virtual void show(std::string_view placement, Callback done) = 0;
 };
 
-/// The live engine's provider; an engine without one gets a scripted one on first use
-/// (ready, every show finished), so component tests need no set-up.
+/// The engine's provider, installed at start-up (a missing one is a programming error, see
+/// `Engine::require`; the stand-in never has a video ready, so every show fails).
+RewardedAds& rewardedAds(Engine& engine);
+/// The same for callers with no engine at hand: the live engine's.
 RewardedAds& rewardedAds();
 
 }  // namespace bolt::ads

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "platform/core/engine.h"
-#include "platform/data/scene_files.h"
 
 namespace bolt::anim {
 
@@ -12,9 +11,8 @@ ClipLibrary& ClipLibrary::install(Engine& engine, std::filesystem::path contentR
 }
 
 ClipLibrary& ClipLibrary::of(Engine& engine) {
-  if (ClipLibrary* c = engine.service<ClipLibrary>()) return *c;
-  const data::SceneLibrary* library = engine.service<data::SceneLibrary>();
-  return install(engine, library ? library->root() : std::filesystem::path{});
+  return engine.require<ClipLibrary>("animation clip library", "anim::ClipLibrary::install(engine, contentRoot)",
+                                     [] { return std::make_shared<ClipLibrary>(std::filesystem::path{}); });
 }
 
 Result<std::shared_ptr<const AnimClip>> ClipLibrary::get(std::string_view address) {

@@ -23,7 +23,7 @@ class ClipLibrary {
 
   /// Installs (or replaces) the engine's animation clip catalogue.
   static ClipLibrary& install(Engine& engine, std::filesystem::path contentRoot);
-  /// The engine's catalogue; made on first use over the installed scene library's folder.
+  /// The engine's catalogue; a missing service is a programming error (`Engine::require`).
   static ClipLibrary& of(Engine& engine);
 
   Result<std::shared_ptr<const AnimClip>> get(std::string_view address);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/data/scene_files.h"
 
 namespace bolt::audio {
 
@@ -21,9 +20,9 @@ AudioSystem& AudioSystem::install(Engine& engine, std::filesystem::path contentR
 }
 
 AudioSystem& AudioSystem::of(Engine& engine) {
-  if (AudioSystem* s = engine.service<AudioSystem>()) return *s;
-  const data::SceneLibrary* library = engine.service<data::SceneLibrary>();
-  return install(engine, library ? library->root() : std::filesystem::path{}, std::make_unique<NullOutput>());
+  return engine.require<AudioSystem>("audio", "audio::AudioSystem::install(engine, contentRoot, output)", [&] {
+    return std::make_shared<AudioSystem>(engine, std::filesystem::path{}, std::make_unique<NullOutput>());
+  });
 }
 
 double AudioSystem::clock() const {

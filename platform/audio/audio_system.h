@@ -23,8 +23,8 @@ class AudioSystem {
 
   /// Installs (or replaces) the engine's audio service; sources use it from then on.
   static AudioSystem& install(Engine& engine, std::filesystem::path contentRoot, std::unique_ptr<AudioOutput> output);
-  /// The engine's audio service; made on first use with a NullOutput and the content folder
-  /// of the installed scene library, so headless runs need no set-up.
+  /// The engine's audio service; a missing one is a programming error (`Engine::require`; the
+  /// stand-in plays nothing through a NullOutput).
   static AudioSystem& of(Engine& engine);
 
   ClipLibrary& clips() { return clips_; }

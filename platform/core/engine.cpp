@@ -1,7 +1,10 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/field_copy.h"
 
@@ -34,7 +37,29 @@ Engine::~Engine() {
 
 Engine* Engine::current() { return gCurrent; }
 
+Engine& Engine::currentFor(std::string_view what) {
+  if (gCurrent) return *gCurrent;
+  std::fprintf(stderr, "ERROR: %.*s asked for with no live engine\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+}
+
+void Engine::missingService(std::string_view name, std::string_view install) {
+  const std::string line = fmt::format(
+      "ERROR: no {} service is installed: install it with {} before the first scene (the game's start-up "
+      "installs every service; tests install what they use, or the whole set through the test fixture)",
+      name, install);
+  if (!log_.echo) std::fprintf(stderr, "%s\n", line.c_str());
+  log_.write(line);
+  assert(!"a service the code needs is not installed (see the message above)");
+}
+
 void Engine::removeSystem(System* s) { std::erase(systems_, s); }
+
+void Engine::replaceSystem(System* old, System* now) {
+  auto it = std::find(systems_.begin(), systems_.end(), old);
+  if (old && it != systems_.end()) *it = now;
+  else systems_.push_back(now);
+}
 
 std::unique_ptr<Scene> Engine::newScene(std::string name, bool dormant) {
   return std::make_unique<Scene>(*this, std::move(name), dormant);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -46,8 +47,13 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// The engine that handles resolve against; the most recently constructed live one.
+  /// The engine that handles resolve against; the most recently constructed live one. Only for
+  /// code with no component, object or engine at hand (an ObjectRef, a progress key); the rest
+  /// reach their engine through `Component::engine()` or `Object::engine()`.
   static Engine* current();
+  /// `current()` for code that cannot go on without an engine: calling it with none alive is a
+  /// programming error, reported naming `what` before the process aborts.
+  static Engine& currentFor(std::string_view what);
 
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -56,19 +62,62 @@ class Engine {
   SceneManager& scenes() { return scenes_; }
 
   // ---- services: one instance per type, owned by the engine ----
+  /// The service of type S, or null when none is installed. For services a caller can do
+  /// without (a window, the input layer); the rest use `require`.
   template <class S>
   S* service() const {
     auto it = services_.find(typeid(S));
     return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
+  /// Installs `s` as the service of type S, replacing any earlier one. Services are installed
+  /// at start-up, before the first scene (app::installGameServices; the test fixture).
   template <class S>
   S& setService(std::shared_ptr<S> s) {
     S& ref = *s;
     services_[typeid(S)] = std::move(s);
     return ref;
   }
+  /// Installs `s` as the service of type S and as a frame system. An earlier S leaves the frame
+  /// and `s` takes its place in the system order (a test replacing a service of the game's set
+  /// keeps the frame order); a first one joins at the end.
+  template <class S>
+  S& setSystemService(std::shared_ptr<S> s) {
+    S* old = service<S>();
+    S& ref = setService(std::move(s));
+    replaceSystem(old, &ref);
+    return ref;
+  }
+  /// The service of type S for code that cannot do without it. A missing one is a programming
+  /// error: this asserts, naming the service (`name`) and the call that installs it
+  /// (`install`). Where assertions are off it logs that once and answers a stand-in made by
+  /// `standIn()`, kept apart from the services (`service<S>()` stays null), so the run goes on
+  /// with a defined, harmless service instead of a null one.
+  template <class S, class MakeStandIn>
+  S& require(std::string_view name, std::string_view install, MakeStandIn&& standIn) {
+    if (S* s = service<S>()) return *s;
+    std::shared_ptr<void>& kept = standIns_[typeid(S)];
+    if (!kept) {
+      missingService(name, install);
+      kept = std::shared_ptr<S>(standIn());
+    }
+    return *static_cast<S*>(kept.get());
+  }
+  /// As `require` for code whose outcome without the service is defined already (a web request
+  /// that fails at once): asserts the same way, and where assertions are off logs once and
+  /// answers null.
+  template <class S>
+  S* expect(std::string_view name, std::string_view install) {
+    if (S* s = service<S>()) return s;
+    if (standIns_.try_emplace(typeid(S)).second) missingService(name, install);
+    return nullptr;
+  }
+  /// Lives exactly as long as the engine: caches that outlive an engine (a scene library's
+  /// prototypes) compare it to tell a new engine at a reused address from the old one.
+  std::weak_ptr<const void> lifetimeToken() const { return alive_; }
   void addSystem(System* s) { systems_.push_back(s); }
   void removeSystem(System* s);
+  /// Puts `now` where `old` is in the frame order, or at the end when `old` is not a system.
+  void replaceSystem(System* old, System* now);
 
   // ---- scenes ----
   Scene& activeScene() { return *active_; }
@@ -125,6 +174,7 @@ class Engine {
     uint32_t generation = 1;
   };
 
+  void missingService(std::string_view name, std::string_view install);
   Object* allocate(std::string name, Scene& scene);
   void release(Object* o);
   void fixedStep();
@@ -158,6 +208,8 @@ class Engine {
   Scheduler scheduler_;
   SceneManager scenes_{*this};
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> standIns_;
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
   std::vector<System*> systems_;
 
   std::vector<Slot> slots_{1};  // slot 0 unused so that a zero ref is null

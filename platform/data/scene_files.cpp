@@ -15,8 +15,6 @@ namespace {
 
 /// Marks an engine in its own services, so a library can tell whether its cached prototypes
 /// belong to the engine it is asked about (engines come and go in tests).
-struct PrototypeOwner : std::enable_shared_from_this<PrototypeOwner> {};
-
 bool validSceneName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos &&
          name.find('\0') == std::string_view::npos;
@@ -131,11 +129,12 @@ Result<Object*> SceneLibrary::prototype(Engine& engine, std::string_view address
   auto file = templateFile(address);
   if (!file) return Error{file.error()};
 
-  PrototypeOwner* owner = engine.service<PrototypeOwner>();
-  if (!owner) owner = &engine.setService(std::make_shared<PrototypeOwner>());
-  if (cacheEngine_.lock().get() != owner) {
+  // The cache holds refs into one engine's asset scene; a new engine (perhaps at the old one's
+  // address) starts it afresh.
+  const std::shared_ptr<const void> alive = engine.lifetimeToken().lock();
+  if (cacheEngine_.lock() != alive) {
     prototypes_.clear();
-    cacheEngine_ = owner->shared_from_this();
+    cacheEngine_ = alive;
   }
   const std::string key(address);
   if (auto it = prototypes_.find(key); it != prototypes_.end()) {

@@ -65,8 +65,8 @@ class SceneLibrary : public std::enable_shared_from_this<SceneLibrary> {
  private:
   std::filesystem::path root_;
   std::unordered_map<std::string, ObjectRef> prototypes_;
-  /// The engine whose asset scene the cached prototypes live in (its services hold the token).
-  std::weak_ptr<void> cacheEngine_;
+  /// The lifetime token of the engine whose asset scene the cached prototypes live in.
+  std::weak_ptr<const void> cacheEngine_;
   /// Templates being loaded right now, to name a cycle instead of recursing forever.
   std::vector<std::string> loadingTemplates_;
 };

@@ -475,9 +475,8 @@ void Input::setVirtualPadAxis(int axis, float value) {
 }
 
 Input& install(Engine& engine, std::shared_ptr<Input> input) {
-  Input& ref = engine.setService<Input>(std::move(input));
+  Input& ref = engine.setSystemService<Input>(std::move(input));
   ref.log_ = &engine.log();
-  engine.addSystem(&ref);
   return ref;
 }
 

@@ -16,7 +16,8 @@
 namespace bolt::input {
 
 class Input;
-/// Makes `input` the engine's input service and adds it as a system (after the window).
+/// Makes `input` the engine's input service and adds it as a system (after the window); one
+/// installed over an earlier one takes its place.
 Input& install(Engine& engine, std::shared_ptr<Input> input);
 
 /// A pointer the UI can follow: the mouse (id 0) or one finger (ids from 1).

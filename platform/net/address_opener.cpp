@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -209,17 +208,15 @@ void AddressOpener::reap() {
 }
 
 AddressOpener& installAddressOpener(Engine& engine, AddressOpener::Mode mode, std::string program) {
-  if (AddressOpener* old = engine.service<AddressOpener>()) engine.removeSystem(old);
-  AddressOpener& opener = engine.setService(std::make_shared<AddressOpener>(engine.log(), mode, std::move(program)));
-  engine.addSystem(&opener);
-  return opener;
+  return engine.setSystemService(std::make_shared<AddressOpener>(engine.log(), mode, std::move(program)));
 }
 
-AddressOpener& addressOpener() {
-  Engine* engine = Engine::current();
-  assert(engine && "address opener asked for with no live engine");
-  if (AddressOpener* o = engine->service<AddressOpener>()) return *o;
-  return installAddressOpener(*engine, AddressOpener::Mode::Record);
+AddressOpener& addressOpener(Engine& engine) {
+  return engine.require<AddressOpener>("address opener", "net::installAddressOpener(engine, mode)", [&] {
+    return std::make_shared<AddressOpener>(engine.log(), AddressOpener::Mode::Record);
+  });
 }
+
+AddressOpener& addressOpener() { return addressOpener(Engine::currentFor("the address opener")); }
 
 }  // namespace bolt::net

@@ -76,8 +76,10 @@ class AddressOpener : public System {
 /// returns it.
 AddressOpener& installAddressOpener(Engine& engine, AddressOpener::Mode mode, std::string program = "xdg-open");
 
-/// The live engine's opener; an engine without one gets a recording one on first use, so
-/// component tests never start a browser.
+/// The engine's opener, installed at start-up (a missing one is a programming error, see
+/// `Engine::require`; the stand-in only records, so no browser ever starts by accident).
+AddressOpener& addressOpener(Engine& engine);
+/// The same for callers with no engine at hand: the live engine's.
 AddressOpener& addressOpener();
 
 }  // namespace bolt::net

@@ -5,7 +5,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <cassert>
 #include <cstring>
 #include <memory>
 
@@ -83,11 +82,11 @@ NetworkStatus& installNetworkStatus(Engine& engine, std::optional<Reachability> 
   return status;
 }
 
-NetworkStatus& networkStatus() {
-  Engine* engine = Engine::current();
-  assert(engine && "network status asked for with no live engine");
-  if (NetworkStatus* s = engine->service<NetworkStatus>()) return *s;
-  return installNetworkStatus(*engine);
+NetworkStatus& networkStatus(Engine& engine) {
+  return engine.require<NetworkStatus>("network status", "net::installNetworkStatus(engine)",
+                                       [] { return std::make_shared<NetworkStatus>(); });
 }
+
+NetworkStatus& networkStatus() { return networkStatus(Engine::currentFor("the network status")); }
 
 }  // namespace bolt::net

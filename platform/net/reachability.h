@@ -69,8 +69,11 @@ class NetworkStatus {
 /// Installs the service, forced to `forced` when given; returns it.
 NetworkStatus& installNetworkStatus(Engine& engine, std::optional<Reachability> forced = std::nullopt);
 
-/// The live engine's service; an engine without one gets a detecting one on first use, so
-/// component tests need no set-up (force it to make them independent of the machine).
+/// The engine's network status, installed at start-up (a missing one is a programming error,
+/// see `Engine::require`; the stand-in detects from the machine). Tests force it to be
+/// independent of the machine.
+NetworkStatus& networkStatus(Engine& engine);
+/// The same for callers with no engine at hand: the live engine's.
 NetworkStatus& networkStatus();
 
 }  // namespace bolt::net

@@ -1,6 +1,5 @@
 #include "platform/net/service_urls.h"
 
-#include <cassert>
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -11,11 +10,11 @@ ServiceUrls& installServiceUrls(Engine& engine, ServiceUrls urls) {
   return engine.setService(std::make_shared<ServiceUrls>(std::move(urls)));
 }
 
-const ServiceUrls& serviceUrls() {
-  Engine* engine = Engine::current();
-  assert(engine && "service addresses asked for with no live engine");
-  if (const ServiceUrls* urls = engine->service<ServiceUrls>()) return *urls;
-  return installServiceUrls(*engine, {});
+const ServiceUrls& serviceUrls(Engine& engine) {
+  return engine.require<ServiceUrls>("service addresses", "net::installServiceUrls(engine, urls)",
+                                     [] { return std::make_shared<ServiceUrls>(); });
 }
+
+const ServiceUrls& serviceUrls() { return serviceUrls(Engine::currentFor("the service addresses")); }
 
 }  // namespace bolt::net

@@ -25,7 +25,10 @@ struct ServiceUrls {
 /// Installs the addresses as the engine's service (replacing earlier ones); returns them.
 ServiceUrls& installServiceUrls(Engine& engine, ServiceUrls urls);
 
-/// The live engine's addresses; an engine without them gets the defaults on first use.
+/// The engine's addresses, installed at start-up (a missing service is a programming error,
+/// see `Engine::require`; the stand-in has the defaults).
+const ServiceUrls& serviceUrls(Engine& engine);
+/// The same for callers with no engine at hand: the live engine's.
 const ServiceUrls& serviceUrls();
 
 }  // namespace bolt::net

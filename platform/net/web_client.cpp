@@ -267,21 +267,26 @@ WebClient& installWebClient(Engine& engine) {
 }
 
 namespace {
-WebClient* currentClient() {
-  Engine* engine = Engine::current();
-  return engine ? engine->service<WebClient>() : nullptr;
-}
+WebClient* clientOf(Engine& engine) { return engine.expect<WebClient>("web client", "net::installWebClient(engine)"); }
 constexpr const char* kNoClient = "no web client is installed";
 }  // namespace
 
-WebRequest webGet(std::string_view url, RequestKind kind) {
-  WebClient* client = currentClient();
+WebRequest webGet(Engine& engine, std::string_view url, RequestKind kind) {
+  WebClient* client = clientOf(engine);
   return client ? client->get(url, kind) : WebRequest::failed(kNoClient);
 }
 
-PictureRequest downloadPicture(std::string_view url, PictureConversion conversion) {
-  WebClient* client = currentClient();
+PictureRequest downloadPicture(Engine& engine, std::string_view url, PictureConversion conversion) {
+  WebClient* client = clientOf(engine);
   return client ? client->getPicture(url, conversion) : PictureRequest::failed(kNoClient, conversion);
+}
+
+WebRequest webGet(std::string_view url, RequestKind kind) {
+  return webGet(Engine::currentFor("a web request"), url, kind);
+}
+
+PictureRequest downloadPicture(std::string_view url, PictureConversion conversion) {
+  return downloadPicture(Engine::currentFor("a picture download"), url, conversion);
 }
 
 }  // namespace bolt::net

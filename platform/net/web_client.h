@@ -76,9 +76,14 @@ class WebClient final : public System {
 /// Creates the engine's web client and joins it to the frame (once; later calls return it).
 WebClient& installWebClient(Engine& engine);
 
-/// A GET through the current engine's web client; fails at once when none is installed.
+/// A GET through the engine's web client. The client is installed at start-up; a missing one
+/// is a programming error (`Engine::expect`): where assertions are off the request fails at
+/// once with "no web client is installed".
+WebRequest webGet(Engine& engine, std::string_view url, RequestKind kind = RequestKind::Feed);
+/// A picture download through the engine's web client; without one it fails as `webGet` does.
+PictureRequest downloadPicture(Engine& engine, std::string_view url, PictureConversion conversion);
+/// The same two for callers with no engine at hand: through the live engine's client.
 WebRequest webGet(std::string_view url, RequestKind kind = RequestKind::Feed);
-/// A picture download through the current engine's web client; fails at once when none is installed.
 PictureRequest downloadPicture(std::string_view url, PictureConversion conversion);
 
 }  // namespace bolt::net

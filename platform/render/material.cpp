@@ -38,10 +38,13 @@ std::optional<MaterialProperty> materialPropertyFromName(std::string_view name) 
 
 MaterialLibrary::MaterialLibrary(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
 
+MaterialLibrary& MaterialLibrary::install(Engine& engine, std::filesystem::path contentRoot) {
+  return engine.setService(std::make_shared<MaterialLibrary>(std::move(contentRoot)));
+}
+
 MaterialLibrary& MaterialLibrary::of(Engine& engine) {
-  if (auto* m = engine.service<MaterialLibrary>()) return *m;
-  const auto* scenes = engine.service<data::SceneLibrary>();
-  return engine.setService(std::make_shared<MaterialLibrary>(scenes ? scenes->root() : std::filesystem::path{}));
+  return engine.require<MaterialLibrary>("material library", "render::MaterialLibrary::install(engine, contentRoot)",
+                                         [] { return std::make_shared<MaterialLibrary>(std::filesystem::path{}); });
 }
 
 const Material& MaterialLibrary::fallback() {

@@ -29,11 +29,14 @@ enum class MaterialProperty { Color, Emission, Glossiness };
 std::optional<MaterialProperty> materialPropertyFromName(std::string_view name);
 
 /// The material catalogue: "material:name" is content/materials/name.json, read on first use
-/// and kept. An engine service made on first use, rooted at the scene library's folder.
+/// and kept. An engine service, installed at start-up over the content folder.
 class MaterialLibrary {
  public:
   explicit MaterialLibrary(std::filesystem::path contentRoot);
 
+  /// Installs (or replaces) the engine's materials, read from `contentRoot`/materials.
+  static MaterialLibrary& install(Engine& engine, std::filesystem::path contentRoot);
+  /// The engine's materials; a missing service is a programming error (`Engine::require`).
   static MaterialLibrary& of(Engine& engine);
 
   /// The material at the address; a missing or bad file logs once and gives the fallback

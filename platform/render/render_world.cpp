@@ -4,9 +4,14 @@
 
 namespace bolt::render {
 
-RenderWorld& RenderWorld::of(Engine& engine) {
+RenderWorld& RenderWorld::install(Engine& engine) {
   if (RenderWorld* w = engine.service<RenderWorld>()) return *w;
   return engine.setService(std::make_shared<RenderWorld>());
+}
+
+RenderWorld& RenderWorld::of(Engine& engine) {
+  return engine.require<RenderWorld>("render world", "render::install(engine, renderer)",
+                                     [] { return std::make_shared<RenderWorld>(); });
 }
 
 }  // namespace bolt::render

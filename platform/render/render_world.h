@@ -43,9 +43,13 @@ class Roster {
 
 /// What the renderer walks each frame instead of the whole scene. Components join while they
 /// are enabled in an active object (onEnable) and leave on onDisable, so a pointer here is
-/// always a live, enabled component. Made on first use as an engine service.
+/// always a live, enabled component. An engine service installed with the renderer
+/// (`render::install`), before any render component is enabled.
 class RenderWorld {
  public:
+  /// Installs the engine's render world unless it has one (`render::install` does).
+  static RenderWorld& install(Engine& engine);
+  /// The engine's render world; a missing one is a programming error (`Engine::require`).
   static RenderWorld& of(Engine& engine);
 
   Roster<Camera> cameras;

@@ -1,7 +1,10 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/render_world.h"
+
 #include <algorithm>
 #include <cassert>
+#include <memory>
 
 namespace bolt::render {
 
@@ -58,6 +61,7 @@ Renderer& install(Engine& engine, std::shared_ptr<Renderer> renderer) {
   assert(!engine.service<Renderer>() && "one renderer per engine");
   Renderer& r = engine.setService<Renderer>(std::move(renderer));
   engine.addSystem(&r);
+  RenderWorld::install(engine);
   return r;
 }
 

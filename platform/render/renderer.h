@@ -81,7 +81,8 @@ class Renderer : public System {
   std::vector<LineBatch> lines_;
 };
 
-/// Makes `renderer` the engine's renderer service and adds it as a system; once per engine.
+/// Makes `renderer` the engine's renderer service and adds it as a system, with the render
+/// world its components join (unless one is there already); once per engine.
 Renderer& install(Engine& engine, std::shared_ptr<Renderer> renderer);
 
 }  // namespace bolt::render

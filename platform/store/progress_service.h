@@ -11,17 +11,20 @@
 
 namespace bolt::store {
 
-/// The progress store of the live engine (`Engine::current()`, which must exist). An engine
-/// with no store installed gets an empty in-memory one on first use, so component tests need
-/// no set-up; such a store keeps nothing past the engine and has no seeds.
-ProgressStore& progress();
-/// The same for a given engine.
+/// The engine's progress store. The store is installed at start-up (the runner; the test
+/// fixture or the test itself); a missing one is a programming error (`Engine::require`:
+/// asserts, and where assertions are off logs it and answers an empty in-memory stand-in).
 ProgressStore& progressOf(Engine& engine);
+/// The same for code with no engine at hand (the progress keys): the live engine's store.
+ProgressStore& progress();
 
 /// Opens the SQLite store in `dataDir` (see SqliteBackend::open for damage and the second
-/// process), writes the seeds whose keys are absent, and installs it as the engine's
-/// ProgressStore service and end-of-frame commit system. An error when the folder cannot hold
-/// a store at all; the engine is then left as it was.
+/// process) and writes the seeds whose keys are absent. An error when the folder cannot hold a
+/// store at all.
+Result<std::shared_ptr<ProgressStore>> openProgressStore(Log& log, const std::filesystem::path& dataDir,
+                                                         std::span<const Seed> seeds, const SqliteOptions& options = {});
+/// Opens the store as `openProgressStore` does and installs it as the engine's ProgressStore
+/// service and end-of-frame commit system. On an error the engine is left as it was.
 Result<std::shared_ptr<ProgressStore>> installProgressStore(Engine& engine, const std::filesystem::path& dataDir,
                                                             std::span<const Seed> seeds,
                                                             const SqliteOptions& options = {});

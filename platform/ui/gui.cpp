@@ -1,6 +1,5 @@
 #include "platform/ui/gui.h"
 
-#include <cassert>
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -49,13 +48,14 @@ void Gui::drawTexture(Rect r, render::TextureHandle texture, Color tint) {
   if (usable()) d_->image(r, texture, tint);
 }
 
-Gui& gui() {
-  Engine* engine = Engine::current();
-  assert(engine && "gui asked for with no live engine");
-  if (Gui* g = engine->service<Gui>()) return *g;
-  auto g = std::make_shared<Gui>();
-  g->log_ = &engine->log();
-  return engine->setService<Gui>(std::move(g));
+Gui& gui(Engine& engine) {
+  return engine.require<Gui>("immediate-mode drawing (Gui)", "ui::install(engine)", [&] {
+    auto g = std::make_shared<Gui>();
+    g->log_ = &engine.log();
+    return g;
+  });
 }
+
+Gui& gui() { return gui(Engine::currentFor("the immediate-mode Gui")); }
 
 }  // namespace bolt::ui

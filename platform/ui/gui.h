@@ -7,6 +7,7 @@
 #include "platform/render/draw2d.h"
 
 namespace bolt {
+class Engine;
 class Log;
 }
 
@@ -46,7 +47,7 @@ class Gui {
 
  private:
   friend class UiSystem;
-  friend Gui& gui();
+  friend Gui& gui(Engine& engine);
   bool usable();
 
   render::Draw2D* d_ = nullptr;
@@ -55,8 +56,10 @@ class Gui {
   bool warned_ = false;
 };
 
-/// The live engine's Gui (drawGui hooks use this); an engine without a UI system gets one
-/// that only logs, so a component's drawGui never has to check.
+/// The engine's Gui (drawGui hooks use this), installed with the UI system (`ui::install`); a
+/// missing one is a programming error (`Engine::require`; the stand-in only logs).
+Gui& gui(Engine& engine);
+/// The same for callers with no engine at hand: the live engine's.
 Gui& gui();
 
 }  // namespace bolt::ui

@@ -1,7 +1,6 @@
 #include "platform/ui/toasts.h"
 
 #include <algorithm>
-#include <cassert>
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -30,11 +29,11 @@ const Toast* Toasts::onScreen() const {
 
 Toasts& installToasts(Engine& engine) { return engine.setService(std::make_shared<Toasts>(engine.time())); }
 
-Toasts& toasts() {
-  Engine* engine = Engine::current();
-  assert(engine && "toasts asked for with no live engine");
-  if (Toasts* t = engine->service<Toasts>()) return *t;
-  return installToasts(*engine);
+Toasts& toasts(Engine& engine) {
+  return engine.require<Toasts>("toasts", "ui::installToasts(engine)",
+                                [&] { return std::make_shared<Toasts>(engine.time()); });
 }
+
+Toasts& toasts() { return toasts(Engine::currentFor("the toasts")); }
 
 }  // namespace bolt::ui

@@ -49,7 +49,10 @@ class Toasts {
 /// Installs the service; returns it.
 Toasts& installToasts(Engine& engine);
 
-/// The live engine's service; an engine without one gets one on first use.
+/// The engine's toasts (installed at start-up; a missing service is a programming error, see
+/// `Engine::require`).
+Toasts& toasts(Engine& engine);
+/// The same for callers with no engine at hand: the live engine's.
 Toasts& toasts();
 
 }  // namespace bolt::ui

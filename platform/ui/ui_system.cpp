@@ -322,9 +322,8 @@ void collectCanvases(Object& o, UiSystem& ui) {
 
 UiSystem& install(Engine& engine) {
   auto ui = std::make_shared<UiSystem>(engine);
-  UiSystem& ref = engine.setService<UiSystem>(ui);
+  UiSystem& ref = engine.setSystemService<UiSystem>(ui);
   engine.setService<Gui>(std::shared_ptr<Gui>(ui, &ref.gui()));
-  engine.addSystem(&ref);
   if (auto* r = engine.service<render::Renderer>()) ref.attach(*r);
   for (Scene* s : {&engine.activeScene(), &engine.persistentScene()})
     for (Object* root : s->roots()) collectCanvases(*root, ref);

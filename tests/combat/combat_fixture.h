@@ -18,6 +18,7 @@
 #include "platform/anim/register_anim.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
+#include "tests/support/game_services.h"
 #include "tests/support/temp_dir.h"
 
 namespace bolt::combat::test {
@@ -32,7 +33,6 @@ class CombatTest : public ::testing::Test {
     flow::registerFlowTypes();
     anim::registerAnimTypes();
     engine.log().echo = false;
-    resetCounters();
     namespace fs = std::filesystem;
     fs::create_directories(dir / "templates");
     std::ofstream(dir / "build.json") << R"({"scenes": []})";
@@ -42,13 +42,8 @@ class CombatTest : public ::testing::Test {
     writeTemplate("Coin", R"({"name": "Coin", "tag": "coin"})");
     writeTemplate("Bubbles", R"({"name": "Bubbles", "rotation": [0, 45, 0]})");
     writeTemplate("Stars", R"({"name": "Stars", "rotation": [0, 30, 0]})");
-    auto library = std::make_shared<data::SceneLibrary>(dir.path());
-    EXPECT_TRUE(library->install(engine));
+    EXPECT_TRUE(app::installContent(engine, dir.path()));
   }
-  ~CombatTest() override { resetCounters(); }
-
-  static void resetCounters() { Registry::get().resetAllClassFields(); }
-
   void writeTemplate(const std::string& name, const std::string& node) {
     std::ofstream(dir / "templates" / (name + ".json")) << R"({"objects": [)" + node + "]}";
   }
@@ -86,6 +81,7 @@ class CombatTest : public ::testing::Test {
 
   bolt::test::TempDir dir;
   Engine engine;
+  bolt::test::GameServices services{engine};
 };
 
 }  // namespace bolt::combat::test

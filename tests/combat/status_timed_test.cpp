@@ -21,7 +21,6 @@ class StatusTimedTest : public CombatTest {
     std::ofstream(dir / "animations" / "dizzy.json") << R"({"pose": "hit", "length": 0.4, "wrap": "loop"})";
     std::ofstream(dir / "animations" / "shield.json") << R"({"pose": "idle", "length": 0.5})";
   }
-  ~StatusTimedTest() override { kits::combat::GlobalConditions::freezePlayer = false; }
 
   /// A model child for the sheet's `mainModel`, with a clip player or an animator.
   Object* model(StatusC* s, bool stateAnimator) {

@@ -25,6 +25,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics.h"
 #include "platform/physics/rigidbody.h"
+#include "tests/support/game_services.h"
 #include "tests/support/temp_dir.h"
 
 namespace bolt::flow::test {
@@ -38,18 +39,12 @@ class FlowTest : public ::testing::Test {
     physics::registerPhysicsTypes();
     kits::minimap::registerMiniMapTypes();
     registerFlowTypes();
-    resetCounters();
     world = &physics::PhysicsWorld::install(engine);
     std::filesystem::create_directories(dir / "templates");
     std::ofstream(dir / "build.json") << R"({"scenes": []})";
     std::ofstream(dir / "templates" / "Blast.json") << R"({"objects": [{"name": "Blast", "tag": "blast"}]})";
-    library = std::make_shared<data::SceneLibrary>(dir.path());
-    EXPECT_TRUE(library->install(engine));
+    EXPECT_TRUE(app::installContent(engine, dir.path()));
   }
-  ~FlowTest() override { resetCounters(); }
-
-  static void resetCounters() { Registry::get().resetAllClassFields(); }
-
   template <class T>
   T* add(Object* o, const std::function<void(T&)>& init = {}) {
     return static_cast<T*>(o->add(Registry::get().of<T>(), [&](Component& c) {
@@ -108,9 +103,9 @@ class FlowTest : public ::testing::Test {
   size_t countTagged(const std::string& tag) const { return engine.findAllWithTag(tag).size(); }
 
   Engine engine;
+  bolt::test::GameServices services{engine};
   physics::PhysicsWorld* world = nullptr;
   bolt::test::TempDir dir;
-  std::shared_ptr<data::SceneLibrary> library;
 };
 
 }  // namespace bolt::flow::test

@@ -26,6 +26,7 @@
 #include "platform/ui/toasts.h"
 #include "shop/register_shop.h"
 #include "shop/rewarded_video.h"
+#include "tests/support/game_services.h"
 
 namespace bolt::flow {
 namespace {
@@ -45,7 +46,6 @@ class LevelTest : public ::testing::Test {
     engine.log().echo = false;
     ads = &ads::installScriptedAds(engine);
     ui::installToasts(engine);
-    Registry::get().resetAllClassFields();
   }
 
   /// Builds the level: two heroes, three level roots with targets 5, 2 and 3, the panels, the
@@ -123,6 +123,7 @@ class LevelTest : public ::testing::Test {
   }
 
   Engine engine;
+  test::GameServices services{engine};
   ads::ScriptedAds* ads = nullptr;
   GameHandler* handler = nullptr;
   std::vector<ObjectRef> heroes, levels;

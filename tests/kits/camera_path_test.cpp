@@ -19,6 +19,7 @@ class CameraPathTest : public ::testing::Test {
   CameraPathTest() {
     registerCameraPathTypes();
     engine.log().echo = false;
+    installCameraPaths(engine);
   }
   /// A path whose points are children at `at` (unevenly spaced, turning).
   CameraPath* pathThrough(const std::vector<Vec3>& at, Vec3 origin = Vec3(0)) {

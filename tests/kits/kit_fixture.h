@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/clip_library.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
 #include "platform/input/input.h"
@@ -22,6 +23,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/register_render.h"
+#include "platform/render/render_world.h"
 #include "tests/support/temp_dir.h"
 
 namespace bolt::kits::combat::test {
@@ -92,6 +94,8 @@ class KitTest : public ::testing::Test {
     Registry::get().resetAllClassFields();
     world = &physics::PhysicsWorld::install(engine);
     in = &input::install(engine, std::make_shared<input::Input>());
+    render::RenderWorld::install(engine);  // for the damage popups' texts
+    anim::ClipLibrary::install(engine, dir.path());
     std::filesystem::create_directories(dir / "templates");
     std::ofstream(dir / "build.json") << R"({"scenes": []})";
     writeTemplate("Spark", R"({"name": "Spark", "tag": "spark"})");

@@ -14,6 +14,7 @@ class MiniMapTest : public bolt::test::UiFixture {
  protected:
   MiniMapTest() {
     registerMiniMapTypes();
+    MarkerRoster::install(engine);
     // A 200 x 200 map at (100, 100) over 50 world units each way: 2 pixels per unit, centre (200, 200).
     Object* c = canvas("Hud");
     map = add<MiniMap>(box(c, "Map", {100, 100}, {200, 200}), [](MiniMap& m) { m.range = 50; });

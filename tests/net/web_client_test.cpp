@@ -325,7 +325,7 @@ class DoneWatcher : public Component {
   WebRequest request;
   uint64_t seenInFrame = 0;
   void update() override {
-    if (!seenInFrame && request.done()) seenInFrame = Engine::current()->time().frameCount;
+    if (!seenInFrame && request.done()) seenInFrame = engine().time().frameCount;
   }
 };
 
@@ -340,7 +340,7 @@ TEST_F(WebClientTest, UpdateAndSequencesSeeTheAnswerInTheFrameThatPolledIt) {
   WebClient& installed = installWebClient(engine);
   EXPECT_EQ(&installWebClient(engine), &installed) << "installing twice keeps the first";
 
-  const WebRequest request = webGet(server.url("/text"));
+  const WebRequest request = webGet(engine, server.url("/text"));
   WebRequest awaited;
   uint64_t resumedInFrame = 0, doneAfterFrame = 0;
   engine.sequences().start(awaitRequest(request, &awaited, &resumedInFrame), {});
@@ -359,10 +359,15 @@ TEST_F(WebClientTest, UpdateAndSequencesSeeTheAnswerInTheFrameThatPolledIt) {
   EXPECT_EQ(resumedInFrame, doneAfterFrame);
 }
 
-TEST(WebWithoutClient, RequestsFailAtOnce) {
+// A missing client is a programming error; where assertions are off, the requests still fail
+// at once rather than hang.
+TEST(WebWithoutClient, RequestsAreAnErrorAndFailAtOnce) {
   Engine engine;
-  WebRequest r = webGet("http://127.0.0.1:1/games/getjson");
-  PictureRequest p = downloadPicture("http://127.0.0.1:1/pictures/a.png", PictureConversion::AsDecodedLowerLeft);
+  engine.log().echo = false;
+  EXPECT_DEBUG_DEATH(webGet(engine, "http://127.0.0.1:1/games/getjson"), "no web client service is installed");
+#ifdef NDEBUG
+  WebRequest r = webGet(engine, "http://127.0.0.1:1/games/getjson");
+  PictureRequest p = downloadPicture(engine, "http://127.0.0.1:1/pictures/a.png", PictureConversion::AsDecodedLowerLeft);
   for (const RequestHandle* h : {static_cast<const RequestHandle*>(&r), static_cast<const RequestHandle*>(&p)}) {
     EXPECT_TRUE(h->done());
     EXPECT_FALSE(h->ok());
@@ -370,6 +375,7 @@ TEST(WebWithoutClient, RequestsFailAtOnce) {
   }
   EXPECT_TRUE(p.picture().empty());
   EXPECT_EQ(p.picture().pivot, Vec2(0, 0));
+#endif
 }
 
 }  // namespace

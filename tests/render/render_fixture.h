@@ -8,18 +8,23 @@
 
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
+#include "platform/render/material.h"
 #include "platform/render/register_render.h"
+#include "platform/render/render_world.h"
 #include "tests/support/temp_dir.h"
 
 namespace bolt::test {
 
-/// An engine whose scene library reads `content` (a temp folder the test fills), with the
-/// render component types registered.
+/// An engine whose scene library and materials read `content` (a temp folder the test fills),
+/// with the render component types registered and the render world they join (a test installs
+/// the renderer it wants).
 class RenderFixture : public ::testing::Test {
  protected:
   RenderFixture() {
     render::registerRenderTypes();
     engine.log().echo = false;
+    render::RenderWorld::install(engine);
+    render::MaterialLibrary::install(engine, content.path());
     std::filesystem::create_directories(content / "scenes");
     std::filesystem::create_directories(content / "materials");
     write("build.json", R"({"scenes": ["Empty"]})");

@@ -24,10 +24,11 @@ class WindowFixture : public RenderFixture {
     renderer = *r;
   }
 
-  /// Loads a scene of the game's own content folder.
+  /// Loads a scene of the game's own content folder, with the game's materials.
   void loadGameScene(const std::string& name) {
     auto library = std::make_shared<data::SceneLibrary>(BOLT_CONTENT_DIR);
     ASSERT_TRUE(library->install(engine));
+    render::MaterialLibrary::install(engine, BOLT_CONTENT_DIR);
     auto r = engine.scenes().loadNow(name);
     ASSERT_TRUE(r) << r.error();
   }

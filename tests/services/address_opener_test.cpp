@@ -117,13 +117,18 @@ TEST(AddressOpener, RecordModeKeepsAcceptedAddressesAndLogsRefusedOnes) {
   EXPECT_EQ(&addressOpener(), &opener);
 }
 
-TEST(AddressOpener, AnEngineWithoutOneRecords) {
+// An engine without an opener is a programming error; where assertions are off its stand-in
+// only records, so no browser ever starts by accident.
+TEST(AddressOpener, AnEngineWithoutOneIsAnErrorAndNeverLaunches) {
   Engine engine;
+  engine.log().echo = false;
+  EXPECT_DEBUG_DEATH(addressOpener(engine), "no address opener service is installed");
+#ifdef NDEBUG
   EXPECT_EQ(addressOpener().mode(), AddressOpener::Mode::Record);
   EXPECT_TRUE(addressOpener().open("https://bolt.test/"));
-  const AddressOpener* installed = engine.service<AddressOpener>();
-  ASSERT_NE(installed, nullptr);
-  EXPECT_EQ(installed->opened().size(), 1u);
+  EXPECT_EQ(addressOpener().opened().size(), 1u);
+  EXPECT_EQ(engine.service<AddressOpener>(), nullptr);
+#endif
 }
 
 /// A launcher that writes down its arguments, its standard input and output and whether an

@@ -104,11 +104,20 @@ TEST(Reachability, NamesAndTheEngineService) {
   EXPECT_FALSE(parseReachability("None").has_value());
 
   Engine engine;
+  engine.log().echo = false;
   installNetworkStatus(engine, Reachability::Carrier);
-  EXPECT_EQ(networkStatus().reachability(), Reachability::Carrier);
-  Engine other;  // the live engine now; it has no service yet and gets a detecting one
-  EXPECT_FALSE(networkStatus().forced().has_value());
-  EXPECT_NE(other.service<NetworkStatus>(), nullptr);
+  EXPECT_EQ(networkStatus(engine).reachability(), Reachability::Carrier);
+  EXPECT_EQ(&networkStatus(), &networkStatus(engine)) << "the live engine's";
+
+  // One without the service is a programming error; where assertions are off it answers a
+  // detecting stand-in that never becomes its service.
+  Engine other;
+  other.log().echo = false;
+  EXPECT_DEBUG_DEATH(networkStatus(other), "no network status service is installed");
+#ifdef NDEBUG
+  EXPECT_FALSE(networkStatus(other).forced().has_value());
+  EXPECT_EQ(other.service<NetworkStatus>(), nullptr);
+#endif
 }
 
 }  // namespace

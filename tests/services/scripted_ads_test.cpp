@@ -99,13 +99,15 @@ TEST_F(AdsFixture, AShowNeverEndsInTheFrameThatAskedForIt) {
   EXPECT_EQ(results.size(), 3u);
 }
 
-TEST(ScriptedAds, AnEngineWithoutAProviderGetsAReadyOne) {
+TEST(ScriptedAds, AReplacedProviderLeavesTheFrameAndAMissingOneIsAnError) {
   Engine engine;
-  RewardedAds& provider = rewardedAds();
+  engine.log().echo = false;
+  RewardedAds& provider = installScriptedAds(engine);
   provider.initialise("bolt-game", false);
   // a second install replaces the first without leaving it in the frame loop
   ScriptedAds& replaced = installScriptedAds(engine);
   EXPECT_NE(static_cast<RewardedAds*>(&replaced), &provider);
+  EXPECT_EQ(&rewardedAds(engine), &replaced);
   replaced.initialise("bolt-game", false);
   AdResult got = AdResult::Failed;
   int calls = 0;
@@ -118,6 +120,21 @@ TEST(ScriptedAds, AnEngineWithoutAProviderGetsAReadyOne) {
   EXPECT_EQ(got, AdResult::Finished);
   EXPECT_EQ(parseAdResult("skipped"), AdResult::Skipped);
   EXPECT_FALSE(parseAdResult("done").has_value());
+
+  // Where assertions are off, an engine without a provider answers one with no video, whose
+  // shows still end, as failed.
+  Engine other;
+  other.log().echo = false;
+  EXPECT_DEBUG_DEATH(rewardedAds(other), "no rewarded videos service is installed");
+#ifdef NDEBUG
+  RewardedAds& none = rewardedAds(other);
+  none.initialise("bolt-game", false);
+  EXPECT_FALSE(none.isReady("rewardedVideo"));
+  AdResult ended = AdResult::Finished;
+  none.show("rewardedVideo", [&](AdResult r) { ended = r; });
+  other.frame(1.0f / 60);
+  EXPECT_EQ(ended, AdResult::Failed);
+#endif
 }
 
 }  // namespace

@@ -64,8 +64,11 @@ TEST(Toasts, TheRecordKeepsTheNewestPastItsBound) {
   EXPECT_EQ(std::stoul(toasts.shown().front().text) + toasts.shown().size(), Toasts::kKeep + 5) << "a contiguous tail";
 }
 
-TEST(Toasts, TheEngineServiceReadsTheEnginesClock) {
+TEST(Toasts, TheEngineServiceReadsTheEnginesClockAndAMissingOneIsAnError) {
   Engine engine;
+  engine.log().echo = false;
+  EXPECT_DEBUG_DEATH(toasts(engine), "no toasts service is installed");
+  installToasts(engine);
   engine.frame(0.25f);
   toasts().show("hello", true);
   const Toasts* installed = engine.service<Toasts>();

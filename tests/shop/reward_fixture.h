@@ -25,6 +25,7 @@
 #include "shop/daily_reward.h"
 #include "shop/register_hero_shop.h"
 #include "shop/time_manager.h"
+#include "tests/support/game_services.h"
 #include "tests/support/temp_dir.h"
 #include "tools/local_server/local_server.h"
 
@@ -39,7 +40,6 @@ class RewardTest : public ::testing::Test {
     engine.log().echo = false;
     ui::registerUiTypes();
     registerHeroShopTypes();
-    TimeManager::sharedInstance = {};
     store::installMemoryProgressStore(engine);
     net::installNetworkStatus(engine, net::Reachability::Local);
     net::installWebClient(engine);
@@ -47,7 +47,6 @@ class RewardTest : public ::testing::Test {
     if (!started) throw std::runtime_error(started.error());
     server = std::move(*started);
   }
-  ~RewardTest() override { Registry::get().resetAllClassFields(); }
 
   std::string timeUrl() const { return server->baseUrl() + "/time"; }
   void serverTime(const std::string& answer) {
@@ -138,6 +137,7 @@ class RewardTest : public ::testing::Test {
   bolt::test::TempDir feedDir;
   std::unique_ptr<tools::LocalServer> server;
   Engine engine;
+  bolt::test::GameServices services{engine};
 };
 
 }  // namespace bolt::shop::test

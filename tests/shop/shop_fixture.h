@@ -15,6 +15,7 @@
 #include "shop/inapppurchase.h"
 #include "shop/register_hero_shop.h"
 #include "shop/showcase_effects.h"
+#include "tests/support/game_services.h"
 
 namespace bolt::shop::test {
 
@@ -26,11 +27,7 @@ class ShopTest : public ::testing::Test {
     engine.log().echo = false;
     render::registerRenderTypes();
     registerHeroShopTypes();
-    lowerFlags();
   }
-  ~ShopTest() override { lowerFlags(); }
-
-  static void lowerFlags() { Registry::get().resetAllClassFields(); }
 
   template <class T>
   T* add(Object* o, const std::function<void(T&)>& init = {}) {
@@ -70,6 +67,7 @@ class ShopTest : public ::testing::Test {
   }
 
   Engine engine;
+  bolt::test::GameServices services{engine};
 };
 
 }  // namespace bolt::shop::test

@@ -20,8 +20,11 @@ TEST(ProgressKeys, ComposedKeysAppendPlainDecimalsOrTheHeroName) {
 
 class ProgressKeysTest : public ::testing::Test {
  protected:
-  ProgressKeysTest() { engine.log().echo = false; }
-  Engine engine;  // its store is an empty memory one, made on first use
+  ProgressKeysTest() {
+    engine.log().echo = false;
+    store::installMemoryProgressStore(engine);
+  }
+  Engine engine;
 };
 
 TEST_F(ProgressKeysTest, AbsentKeysReadAsTheirDefaultsAndReadersMayPassTheirOwn) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -152,18 +153,23 @@ TEST_F(ProgressStoreTest, SeedsFillOnlyAbsentKeysAndAreCommittedLikeWrites) {
   EXPECT_EQ(backend->lastBatch(), (std::vector<std::string>{"itemt1"}));
 }
 
-TEST_F(ProgressStoreTest, AnEngineWithoutAStoreGetsAnEmptyMemoryStoreOfItsOwn) {
+// The store is installed at start-up: asking an engine that has none is a programming error.
+// Where assertions are off the engine answers an empty memory stand-in of its own, which never
+// becomes the installed store.
+TEST_F(ProgressStoreTest, AskingAnEngineWithoutAStoreIsAnError) {
+  EXPECT_DEBUG_DEATH(store::progressOf(engine), "no progress store service is installed");
+#ifdef NDEBUG
   store::progress().setInt("Score", 5);
-  EXPECT_EQ(&store::progress(), engine.service<ProgressStore>());
-  {
-    Engine other;  // the current engine while it lives
-    other.log().echo = false;
-    EXPECT_EQ(store::progress().getInt("Score", -1), -1);
-    store::progress().setInt("Score", 9);
-    other.frame(1.0f / 60);  // the memory store commits at frame ends like any other
-    EXPECT_EQ(store::progress().pendingCount(), 0u);
-  }
-  EXPECT_EQ(store::progress().getInt("Score"), 5);
+  EXPECT_EQ(engine.service<ProgressStore>(), nullptr);
+  EXPECT_EQ(store::progress().getInt("Score"), 5) << "one stand-in for the engine's life";
+  const auto& lines = engine.log().lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("no progress store service") != std::string::npos; }),
+            1)
+      << "said once";
+  store::installMemoryProgressStore(engine);
+  EXPECT_EQ(store::progress().getInt("Score", -1), -1) << "the installed store answers from then on";
+#endif
 }
 
 TEST_F(ProgressStoreTest, AReplacedStoreNoLongerCommitsAtFrameEnds) {

@@ -30,7 +30,7 @@ TEST(WindowInput, EventsFromTheWindowPressButtonsAndKeys) {
   engine.log().echo = false;
   auto r = installGlRenderer(engine, window);
   ASSERT_TRUE(r) << r.error();
-  app::installInputAndUi(engine, true);
+  app::installInputAndUi(engine, app::playerBindings(engine.log()));
   EXPECT_TRUE(std::filesystem::exists(config / "boltcity/input.json")) << "the defaults are written for the player to edit";
 
   // A button filling the left half of the window (the canvas scales 1920 x 1080 to 640 x 360).

@@ -20,6 +20,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics.h"
 #include "platform/store/progress_service.h"
+#include "tests/support/game_services.h"
 #include "tests/support/temp_dir.h"
 #include "world/register_world.h"
 
@@ -35,20 +36,14 @@ class WorldTest : public ::testing::Test {
     anim::registerAnimTypes();
     flow::registerFlowTypes();
     registerWorldTypes();
-    resetCounters();
     physics::PhysicsWorld::install(engine);
     store::installMemoryProgressStore(engine);
     std::filesystem::create_directories(dir / "templates");
     std::ofstream(dir / "build.json") << R"({"scenes": []})";
     // Turned, so a spawn "with no rotation" shows.
     std::ofstream(dir / "templates" / "Smoke.json") << R"({"objects": [{"name": "Smoke", "rotation": [0, 90, 0]}]})";
-    auto library = std::make_shared<data::SceneLibrary>(dir.path());
-    EXPECT_TRUE(library->install(engine));
+    EXPECT_TRUE(app::installContent(engine, dir.path()));
   }
-  ~WorldTest() override { resetCounters(); }
-
-  static void resetCounters() { Registry::get().resetAllClassFields(); }
-
   /// A character on a mover, out of everyone's way until moved.
   Object* walker(const std::string& name, const std::string& tag, Vec3 at = {50, 1, 50}) {
     Object* o = engine.create(name);
@@ -77,6 +72,7 @@ class WorldTest : public ::testing::Test {
 
   bolt::test::TempDir dir;
   Engine engine;
+  bolt::test::GameServices services{engine};
 };
 
 }  // namespace bolt::world::test

@@ -34,8 +34,8 @@ class PathRoster {
 };
 
 PathRoster& rosterOf(Engine& engine) {
-  if (auto* r = engine.service<PathRoster>()) return *r;
-  return engine.setService(std::make_shared<PathRoster>());
+  return engine.require<PathRoster>("camera path roster", "kits::camerapath::installCameraPaths(engine)",
+                                    [] { return std::make_shared<PathRoster>(); });
 }
 
 /// Control point `i` of the spline, with mirrored end points on an open path so the first and
@@ -190,6 +190,8 @@ void CameraPath::reflect() {
 }
 
 CameraPath* firstActivePath(Engine& engine) { return rosterOf(engine).firstActive(); }
+
+void installCameraPaths(Engine& engine) { engine.setService(std::make_shared<PathRoster>()); }
 
 // ---- CameraPathFollower ----
 

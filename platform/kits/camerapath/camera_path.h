@@ -48,6 +48,9 @@ class CameraPath : public Component {
 
 /// The first active, enabled CameraPath of `engine` in creation order; null when none.
 CameraPath* firstActivePath(Engine& engine);
+/// Installs the engine's list of camera paths, which paths join as they are created; before
+/// any path is (a missing list is a programming error, see `Engine::require`).
+void installCameraPaths(Engine& engine);
 
 /// Moves its object along `path` over `duration` seconds of scaled time from when it is
 /// enabled, looking at `lookAt` when set, else along the path. Stops at the end unless the path loops.

@@ -127,9 +127,11 @@ std::vector<MiniMapMarker*> MarkerRoster::live() {
   return out;
 }
 
+MarkerRoster& MarkerRoster::install(Engine& engine) { return engine.setService(std::make_shared<MarkerRoster>()); }
+
 MarkerRoster& MarkerRoster::of(Engine& engine) {
-  if (auto* r = engine.service<MarkerRoster>()) return *r;
-  return engine.setService(std::make_shared<MarkerRoster>());
+  return engine.require<MarkerRoster>("mini-map marker roster", "kits::minimap::MarkerRoster::install(engine)",
+                                      [] { return std::make_shared<MarkerRoster>(); });
 }
 
 }  // namespace bolt::kits::minimap

@@ -61,7 +61,9 @@ class MarkerRoster {
   /// Live markers; stale entries are dropped on the way.
   std::vector<MiniMapMarker*> live();
 
-  /// The engine's roster, made on first use.
+  /// Installs the engine's roster; before any marker is created.
+  static MarkerRoster& install(Engine& engine);
+  /// The engine's roster; a missing one is a programming error (`Engine::require`).
   static MarkerRoster& of(Engine& engine);
 
  private:
