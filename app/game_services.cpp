@@ -5,6 +5,7 @@
 
 #include "app/debug_view.h"
 #include "app/input_and_ui.h"
+#include "base/level_counters.h"
 #include "base/progress_keys.h"
 #include "platform/ads/desktop_provider.h"
 #include "platform/ads/scripted_ads.h"
@@ -13,6 +14,7 @@
 #include "platform/audio/windowed_audio.h"
 #include "platform/data/scene_files.h"
 #include "platform/kits/camerapath/camera_path.h"
+#include "platform/kits/combat/orbit_camera.h"
 #include "platform/kits/minimap/minimap.h"
 #include "platform/nav/nav_world.h"
 #include "platform/net/web_client.h"
@@ -27,6 +29,13 @@
 namespace bolt::app {
 
 namespace {
+
+/// The orbit camera stops looking for a hero once the level's hero has fallen, which the level
+/// counters say.
+class LevelHeroState : public kits::combat::HeroState {
+ public:
+  bool heroDead() const override { return base::LevelCounters::PlayerDead; }
+};
 
 void installPresentation(Engine& engine, const ServiceChoices& c) {
   if (c.window && c.renderer) {
@@ -78,6 +87,7 @@ Result<void> installGameServices(Engine& engine, ServiceChoices choices) {
   net::installServiceUrls(engine, std::move(choices.urls));
   kits::minimap::MarkerRoster::install(engine);
   kits::camerapath::installCameraPaths(engine);
+  kits::combat::installHeroState(engine, std::make_shared<LevelHeroState>());
   return installContent(engine, choices.contentDir, choices.deviceAudio);
 }
 

@@ -5,7 +5,6 @@
 #include "combat/gain_exp.h"
 #include "combat/status.h"
 #include "combat/status_param.h"
-#include "platform/kits/combat/orbit_camera.h"
 
 namespace bolt::combat {
 
@@ -14,8 +13,6 @@ void registerCombatTypes() {
   StatusC::reflect();
   DamageAreaC::reflect();
   GainEXPC::reflect();
-  // The orbit camera stops looking for a hero once the level's hero has fallen.
-  kits::combat::OrbitCamera::heroDead = [] { return base::LevelCounters::PlayerDead; };
 }
 
 }  // namespace bolt::combat

@@ -52,12 +52,10 @@ TEST_F(StatusSheetTest, SkillsArePaidFromManaAndRefusedWhenItDoesNotReach) {
 }
 
 TEST_F(StatusSheetTest, TheOrbitCameraLearnsOfTheHerosFallFromTheLevelCounters) {
-  ASSERT_TRUE(kits::combat::OrbitCamera::heroDead);
-  base::LevelCounters::PlayerDead = false;
-  EXPECT_FALSE(kits::combat::OrbitCamera::heroDead());
+  const kits::combat::HeroState& hero = kits::combat::heroState(engine);
+  EXPECT_FALSE(hero.heroDead());
   base::LevelCounters::PlayerDead = true;
-  EXPECT_TRUE(kits::combat::OrbitCamera::heroDead());
-  base::LevelCounters::PlayerDead = false;
+  EXPECT_TRUE(hero.heroDead());
 }
 
 TEST_F(StatusSheetTest, CalculateStatusSumsTotalsClampsAndLeavesEquipmentDefence) {

@@ -4,10 +4,15 @@
 namespace bolt::kits::combat::test {
 namespace {
 
+/// The game's answer, as the test sets it.
+struct TestHeroState : HeroState {
+  bool dead = false;
+  bool heroDead() const override { return dead; }
+};
+
 class OrbitCameraTest : public KitTest {
  protected:
-  OrbitCameraTest() { OrbitCamera::heroDead = [this] { return heroDead; }; }
-  ~OrbitCameraTest() override { OrbitCamera::heroDead = {}; }
+  OrbitCameraTest() { installHeroState(engine, fate); }
 
   OrbitCamera* camera(const std::function<void(OrbitCamera&)>& init = {}) {
     cam = add<OrbitCamera>(make("Camera", {0, 5, -10}), init);
@@ -15,7 +20,7 @@ class OrbitCameraTest : public KitTest {
   }
   Vec3 pivotOf(Object* o) const { return o->position() + Vec3(0, cam->targetHeight, 0); }
 
-  bool heroDead = false;
+  std::shared_ptr<TestHeroState> fate = std::make_shared<TestHeroState>();
   OrbitCamera* cam = nullptr;
 };
 
@@ -24,12 +29,12 @@ TEST_F(OrbitCameraTest, RetargetsThePlayerUnlessTheHeroIsDead) {
   frames(2);
   EXPECT_EQ(cam->target.get(), nullptr);
 
-  heroDead = true;
+  fate->dead = true;
   Object* hero = make("Hero", {3, 0, 0}, "Player");
   frames(2);
   EXPECT_EQ(cam->target.get(), nullptr) << "a dead hero is not followed";
 
-  heroDead = false;
+  fate->dead = false;
   frames(1);
   EXPECT_EQ(cam->target.get(), hero);
 

@@ -12,6 +12,21 @@
 
 namespace bolt::kits::combat {
 
+namespace {
+/// Where assertions are off, an engine without the game's answer keeps following the hero.
+class AlwaysAlive : public HeroState {
+ public:
+  bool heroDead() const override { return false; }
+};
+}  // namespace
+
+void installHeroState(Engine& engine, std::shared_ptr<HeroState> state) { engine.setService(std::move(state)); }
+
+const HeroState& heroState(Engine& engine) {
+  return engine.require<HeroState>("hero state", "kits::combat::installHeroState(engine, state)",
+                                   [] { return std::make_shared<AlwaysAlive>(); });
+}
+
 void OrbitCamera::start() {
   const Vec3 e = object().eulerAngles();
   yaw_ = e.y;
@@ -22,7 +37,7 @@ Object* OrbitCamera::findTarget() {
   if (Object* t = target.get()) return t;
   // A dead hero stays untargeted until the level revives it; the level then re-tags nothing,
   // so the camera simply finds the "Player" again once the flag clears.
-  if (heroDead && heroDead()) return nullptr;
+  if (heroState(engine()).heroDead()) return nullptr;
   Object* hero = engine().findWithTag("Player");
   target = hero ? hero->ref() : ObjectRef{};
   return hero;

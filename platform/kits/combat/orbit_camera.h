@@ -1,16 +1,35 @@
 #pragma once
 // OrbitCamera: the third-person camera that orbits the hero, pulls in at walls and shakes.
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/component.h"
 
+namespace bolt {
+class Engine;
+}
+
 namespace bolt::kits::combat {
+
+/// What the kit asks the game about its hero. The game implements it and installs it with its
+/// services (`installHeroState`); a missing one is a programming error (`Engine::require`;
+/// where assertions are off, the stand-in's hero is always alive).
+class HeroState {
+ public:
+  virtual ~HeroState() = default;
+  /// Whether the hero in play has fallen (and the level has not revived it yet).
+  virtual bool heroDead() const = 0;
+};
+
+/// Makes `state` the engine's HeroState service, replacing an earlier one.
+void installHeroState(Engine& engine, std::shared_ptr<HeroState> state);
+/// The engine's HeroState.
+const HeroState& heroState(Engine& engine);
 
 /// Orbits `target` at `distance` around a point `targetHeight` above it, driven by the
 /// "Mouse X"/"Mouse Y" axes (the touch kit's TouchPad feeds the same axes). A physics ray
 /// from the pivot pulls the camera in before walls. While the target is missing and the hero
-/// is not dead (the `heroDead` hook, set by the game) it re-targets the object tagged "Player".
+/// is not dead (the game's HeroState says) it re-targets the object tagged "Player".
 class OrbitCamera : public Component {
  public:
   ObjectRef target;
@@ -33,10 +52,6 @@ class OrbitCamera : public Component {
   float collisionOffset = 0.3f;
   /// Layers the pull-in ray tests (all by default).
   int collisionMask = -1;
-
-  /// Process-wide: answers whether the hero is dead, so a dead hero is not re-targeted. The
-  /// game sets it at registration; unset, the hero counts as alive.
-  static inline std::function<bool()> heroDead{};
 
   void start() override;
   void lateUpdate() override;
