@@ -46,6 +46,7 @@ Json parseCommand(std::string_view line, std::string& error) {
 }  // namespace
 
 Driver::Driver(Engine& engine, float frameDt) : engine_(engine), frameDt_(frameDt) {
+  refs_.engine = &engine_;
   refs_.readObject = [this](const Json& j) { return objectFromJson(engine_, j); };
   refs_.writeObject = [this](ObjectRef r) { return objectView(r); };
   refs_.writeComponent = [this](const ComponentHandle& h, const TypeDesc&) { return componentView(h); };

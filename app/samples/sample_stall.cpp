@@ -12,18 +12,18 @@ namespace {
 constexpr const char* kPlacement = "stallVideo";
 }
 
-void SampleStall::start() { ads::rewardedAds().initialise(gameId, false); }
+void SampleStall::start() { ads::rewardedAds(engine()).initialise(gameId, false); }
 
 void SampleStall::OpenPage() { Open(page); }
 
-bool SampleStall::Open(std::string address) { return net::addressOpener().open(address); }
+bool SampleStall::Open(std::string address) { return net::addressOpener(engine()).open(address); }
 
-void SampleStall::Notify(std::string text) { ui::toasts().show(std::move(text)); }
+void SampleStall::Notify(std::string text) { ui::toasts(engine()).show(std::move(text)); }
 
-void SampleStall::NotifyLong(std::string text) { ui::toasts().show(std::move(text), true); }
+void SampleStall::NotifyLong(std::string text) { ui::toasts(engine()).show(std::move(text), true); }
 
 void SampleStall::WatchVideo() {
-  ads::RewardedAds& provider = ads::rewardedAds();
+  ads::RewardedAds& provider = ads::rewardedAds(engine());
   if (!provider.isReady(kPlacement)) {
     Notify("No video right now");
     return;
@@ -38,7 +38,7 @@ void SampleStall::WatchVideo() {
   });
 }
 
-std::string SampleStall::Network() const { return std::string(net::reachabilityName(net::networkStatus().reachability())); }
+std::string SampleStall::Network() const { return std::string(net::reachabilityName(net::networkStatus(engine()).reachability())); }
 
 void SampleStall::reflect() {
   Registry::get()

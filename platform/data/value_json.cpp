@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -178,8 +179,8 @@ Result<ComponentHandle> readComponentRef(const Json& j, const TypeDesc& t, const
   if (!obj) return Error{obj.error()};
   // The codec answers a null ref when it only checks syntax; the reference stays null then.
   if (obj->isNull()) return ComponentHandle{};
-  const Engine* engine = refs.engine ? refs.engine : Engine::current();
-  Object* o = engine ? engine->resolve(*obj) : nullptr;
+  assert(refs.engine && "a codec that reads component references needs its engine");
+  Object* o = refs.engine ? refs.engine->resolve(*obj) : nullptr;
   if (!o) return at(pointer, fmt::format("\"{}\" names no live object", s));
   Component* c = o->find(*want);
   if (!c) return at(pointer, fmt::format("no {} on {}", want->name, o->path()));

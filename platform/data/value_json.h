@@ -25,8 +25,8 @@ struct RefCodec {
   std::function<Json(ObjectRef)> writeObject;
   /// Writes a component reference (the driver shows UI texts as their string, and so on).
   std::function<Json(const ComponentHandle&, const TypeDesc&)> writeComponent;
-  /// The engine whose objects `readObject` answers with (component references look their
-  /// component up there); null means Engine::current(), as for every ref.
+  /// The engine whose objects `readObject` answers with; component references look their
+  /// component up there, so a codec that reads them needs it.
   Engine* engine = nullptr;
   /// Optional: vets a non-empty asset address of the right kind as it is read (the content
   /// checker makes sure template files exist); its message is reported at the value.

@@ -7,6 +7,10 @@
 
 #include "platform/core/types.h"
 
+namespace bolt {
+class Log;
+}
+
 namespace bolt::render {
 
 /// A rectangle in screen pixels; the origin is the top-left corner of the window, y grows down.
@@ -90,6 +94,9 @@ class Draw2D {
   virtual TextureHandle uploadTexture(const PictureView& picture) = 0;
   /// Frees the texture after the frame that may still draw it; invalid handles are ignored.
   virtual void releaseTexture(TextureHandle texture) = 0;
+
+  /// Where text problems (a missing font) are logged; `render::install` gives the engine's.
+  virtual void setLog(Log& log) = 0;
 };
 
 }  // namespace bolt::render

@@ -8,6 +8,8 @@ namespace bolt::render {
 
 RecordingDraw2D::RecordingDraw2D(Vec2 screenSize) : screen_(screenSize), fonts_(std::make_unique<FontCache>()) {}
 
+void RecordingDraw2D::setLog(Log& log) { fonts_->setLog(log); }
+
 RecordingDraw2D::~RecordingDraw2D() = default;
 
 Rect RecordingDraw2D::currentClip() const { return clips_.empty() ? Rect{0, 0, screen_.x, screen_.y} : clips_.back(); }

@@ -42,6 +42,7 @@ class RecordingDraw2D : public Draw2D {
   void popClip() override;
   TextureHandle uploadTexture(const PictureView& picture) override;
   void releaseTexture(TextureHandle texture) override;
+  void setLog(Log& log) override;
 
   const std::vector<DrawCommand>& commands() const { return commands_; }
   /// Forgets the recorded calls (the null renderer does this at the start of each draw pass).

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/engine.h"
+#include <utility>
 
 namespace bolt::render {
 
@@ -18,10 +18,6 @@ constexpr int kMaxSize = 512;  // bounds the surfaces a hostile string size coul
 int pixelSize(float size) {
   if (!(size > 0)) return kMinSize;
   return std::clamp(static_cast<int>(std::lround(size)), kMinSize, kMaxSize);
-}
-
-void logLine(const std::string& line) {
-  if (Engine* e = Engine::current()) e->log().write(line);
 }
 
 // Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
@@ -49,7 +45,17 @@ size_t validSequence(std::string_view s, size_t i) {
 
 FontCache::FontCache() {
   ttfReady_ = TTF_Init() == 0;
-  if (!ttfReady_) logLine(std::string("text: SDL2_ttf did not start: ") + TTF_GetError());
+  if (!ttfReady_) note(std::string("text: SDL2_ttf did not start: ") + TTF_GetError());
+}
+
+void FontCache::setLog(Log& log) {
+  log_ = &log;
+  for (std::string& line : std::exchange(unsaid_, {})) log_->write(std::move(line));
+}
+
+void FontCache::note(std::string line) {
+  if (log_) log_->write(std::move(line));
+  else unsaid_.push_back(std::move(line));
 }
 
 FontCache::~FontCache() {
@@ -87,7 +93,7 @@ TTF_Font* FontCache::font(float size, bool bold) {
   TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, key.first);
   if (!f && !warned_) {
     warned_ = true;
-    logLine(std::string("text: cannot open the DejaVu font: ") + TTF_GetError() + "; text is estimated, not drawn");
+    note(std::string("text: cannot open the DejaVu font: ") + TTF_GetError() + "; text is estimated, not drawn");
   }
   fonts_[key] = f;
   return f;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/types.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -35,6 +36,10 @@ class FontCache {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
+  /// Where problems (no font file, SDL2_ttf not starting) are logged: the engine's log, given
+  /// when the renderer is installed. Lines from before that wait for it.
+  void setLog(Log& log);
+
   /// Lines after '\n' breaks and, when maxWidth > 0, word wrapping.
   std::vector<std::string> layout(std::string_view utf8, float size, float maxWidth, bool bold);
   Vec2 measure(std::string_view utf8, float size, float maxWidth, bool bold);
@@ -48,7 +53,10 @@ class FontCache {
  private:
   TTF_Font* font(float size, bool bold);
   float width(const std::string& line, float size, bool bold);
+  void note(std::string line);
 
+  Log* log_ = nullptr;
+  std::vector<std::string> unsaid_;
   bool ttfReady_ = false;
   bool warned_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;

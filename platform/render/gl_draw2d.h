@@ -31,6 +31,7 @@ class GlDraw2D : public Draw2D {
   void popClip() override;
   TextureHandle uploadTexture(const PictureView& picture) override;
   void releaseTexture(TextureHandle texture) override;
+  void setLog(Log& log) override { fonts_.setLog(log); }
 
   /// Starts a frame of `screen` pixels.
   void begin(Vec2 screen, uint64_t frame);

@@ -36,15 +36,15 @@ std::optional<MaterialProperty> materialPropertyFromName(std::string_view name) 
   return std::nullopt;
 }
 
-MaterialLibrary::MaterialLibrary(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+MaterialLibrary::MaterialLibrary(std::filesystem::path contentRoot, Log& log) : root_(std::move(contentRoot)), log_(log) {}
 
 MaterialLibrary& MaterialLibrary::install(Engine& engine, std::filesystem::path contentRoot) {
-  return engine.setService(std::make_shared<MaterialLibrary>(std::move(contentRoot)));
+  return engine.setService(std::make_shared<MaterialLibrary>(std::move(contentRoot), engine.log()));
 }
 
 MaterialLibrary& MaterialLibrary::of(Engine& engine) {
   return engine.require<MaterialLibrary>("material library", "render::MaterialLibrary::install(engine, contentRoot)",
-                                         [] { return std::make_shared<MaterialLibrary>(std::filesystem::path{}); });
+                                         [&] { return std::make_shared<MaterialLibrary>(std::filesystem::path{}, engine.log()); });
 }
 
 const Material& MaterialLibrary::fallback() {
@@ -87,8 +87,8 @@ const Material& MaterialLibrary::get(std::string_view address) {
   std::unique_ptr<Material> m;
   if (loaded) {
     m = std::make_unique<Material>(*loaded);
-  } else if (Engine* e = Engine::current()) {
-    e->log().print("render: {}", loaded.error());
+  } else {
+    log_.print("render: {}", loaded.error());
   }
   const Material& result = m ? *m : fallback();
   cache_.emplace(std::string(address), std::move(m));

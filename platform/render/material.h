@@ -32,7 +32,9 @@ std::optional<MaterialProperty> materialPropertyFromName(std::string_view name);
 /// and kept. An engine service, installed at start-up over the content folder.
 class MaterialLibrary {
  public:
-  explicit MaterialLibrary(std::filesystem::path contentRoot);
+  /// `log` (where a missing or bad file is reported) must outlive the library; the engine's
+  /// does, for the engine's service.
+  MaterialLibrary(std::filesystem::path contentRoot, Log& log);
 
   /// Installs (or replaces) the engine's materials, read from `contentRoot`/materials.
   static MaterialLibrary& install(Engine& engine, std::filesystem::path contentRoot);
@@ -52,6 +54,7 @@ class MaterialLibrary {
 
  private:
   std::filesystem::path root_;
+  Log& log_;
   std::unordered_map<std::string, std::unique_ptr<Material>> cache_;
 };
 

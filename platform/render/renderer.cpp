@@ -61,6 +61,7 @@ Renderer& install(Engine& engine, std::shared_ptr<Renderer> renderer) {
   assert(!engine.service<Renderer>() && "one renderer per engine");
   Renderer& r = engine.setService<Renderer>(std::move(renderer));
   engine.addSystem(&r);
+  r.draw2d().setLog(engine.log());
   RenderWorld::install(engine);
   return r;
 }

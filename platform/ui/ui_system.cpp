@@ -330,9 +330,8 @@ UiSystem& install(Engine& engine) {
   return ref;
 }
 
-ObjectRef selectedElement() {
-  Engine* e = Engine::current();
-  UiSystem* ui = e ? e->service<UiSystem>() : nullptr;
+ObjectRef selectedElement(const Engine& engine) {
+  const UiSystem* ui = engine.service<UiSystem>();
   return ui ? ui->selected() : ObjectRef{};
 }
 

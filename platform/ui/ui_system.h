@@ -141,7 +141,7 @@ class UiSystem : public System {
 /// through the engine's renderer when there is one, and picks up canvases already enabled.
 UiSystem& install(Engine& engine);
 
-/// The live engine's element pressed last (null without a UI system).
-ObjectRef selectedElement();
+/// The engine's element pressed last (null without a UI system).
+ObjectRef selectedElement(const Engine& engine);
 
 }  // namespace bolt::ui

@@ -17,6 +17,7 @@ class ValueJsonTest : public ::testing::Test {
     registerTypes();
     a = engine.create("A");
     b = engine.create("B");
+    codec.engine = &engine;
     // Paths in the active scene, as the driver writes them.
     codec.readObject = [this](const Json& j) -> Result<ObjectRef> {
       Object* o = engine.findPath(j.get<std::string>());

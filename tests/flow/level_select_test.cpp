@@ -166,7 +166,7 @@ TEST_F(HighlightMaterial, MultipliesTheImageColourAndAddsItsEmission) {
   TempDir content;
   std::filesystem::create_directories(content.path() / "materials");
   std::ofstream(content.path() / "materials" / "glow.json") << R"({"color": "#808080", "emission": "#cc3300"})";
-  engine.setService(std::make_shared<render::MaterialLibrary>(content.path()));
+  render::MaterialLibrary::install(engine, content.path());
   Object* icon = box(canvas(), "Icon", {0, 0}, {100, 100});
   auto* image = add<ui::Image>(icon, [](ui::Image& i) { i.color = Color(1, 0.5f, 0, 1); });
   frame();

@@ -136,7 +136,7 @@ TEST_F(RenderState, MaterialFilesAreCheckedAndAMissingOneShowsMagenta) {
       {R"({"colour": "#00ff00"})", "colour"},
       {R"({"glossiness": "shiny"})", "expected a number"},
   };
-  render::MaterialLibrary lib(content.path());
+  render::MaterialLibrary lib(content.path(), engine.log());
   for (const Case& c : cases) {
     write("materials/m.json", c.text);
     auto m = lib.load("material:m");
