@@ -37,11 +37,11 @@ void GameHandler::Home() {
 void GameHandler::Next() { engine().scenes().load("LevelManager"); }
 
 void GameHandler::Rate() {
-  net::addressOpener().open(storeAddress);
+  net::addressOpener(engine()).open(storeAddress);
   engine().scenes().load("MainMenuLoading");
 }
 
-void GameHandler::More_Games() { net::addressOpener().open(storeAddress); }
+void GameHandler::More_Games() { net::addressOpener(engine()).open(storeAddress); }
 
 void GameHandler::Camera_Change() {
   if (Object* camera = engine().findWithTag("VehicleCamera"))

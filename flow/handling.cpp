@@ -98,8 +98,8 @@ void Handling::rate_no_exit() {
   base::setShown(ExitPanel, true);
 }
 
-void Handling::rate_yes() { net::addressOpener().open(GamePageAddress); }
-void Handling::moreapps() { net::addressOpener().open(DeveloperPageAddress); }
+void Handling::rate_yes() { net::addressOpener(engine()).open(GamePageAddress); }
+void Handling::moreapps() { net::addressOpener(engine()).open(DeveloperPageAddress); }
 
 void Handling::exit_yes() {
   // Quitting is closing the window: the main loop ends after this frame and the store is

@@ -28,23 +28,23 @@ void RewardedVideo::reflect() {
   Registry::get().type<RewardedVideo>("RewardedVideo").staticField("Reward_Check", &base::RewardedVideoShared::Reward_Check, Lifetime::Run);
 }
 
-void videoAdManager::start() { ads::rewardedAds().initialise(VideoAdId, false); }
+void videoAdManager::start() { ads::rewardedAds(engine()).initialise(VideoAdId, false); }
 
 void videoAdManager::ShowRewardedAd() {
-  auto& provider = ads::rewardedAds();
+  auto& provider = ads::rewardedAds(engine());
   if (!provider.isReady(kPlacement)) {
-    ui::toasts().show("No Video is Availble");
+    ui::toasts(engine()).show("No Video is Availble");
     return;
   }
-  // The callback may run after this scene is gone: keep a handle, not a pointer.
+  // The callback may run after this scene is gone: keep a handle, not a pointer. The engine
+  // outlives it, as the provider is one of its services.
   CompRef<videoAdManager> self(this);
-  provider.show(kPlacement, [self](ads::AdResult result) {
+  Engine* engine = &this->engine();
+  provider.show(kPlacement, [self, engine](ads::AdResult result) {
     videoAdManager* manager = self.get();
-    Engine* engine = Engine::current();
-    if (!engine) return;
     // A video that never played earns nothing; finished and skipped shows are paid alike.
     if (result == ads::AdResult::Failed) {
-      ui::toasts().show("No Video is Availble");
+      ui::toasts(*engine).show("No Video is Availble");
       return;
     }
     const std::string kind = base::RewardedVideoShared::Reward_Check;
@@ -52,14 +52,14 @@ void videoAdManager::ShowRewardedAd() {
       // Level rewards are paid only where a level controller runs; a kind left pending
       // elsewhere is dropped rather than paid out as something else.
       if (payLevelReward(*engine, kind == kDoubleCoins ? "RealDoubleCoins" : "RealHWatchVideo"))
-        ui::toasts().show(kind == kDoubleCoins ? "Your Coins are Double" : "Now You Have New Life");
+        ui::toasts(*engine).show(kind == kDoubleCoins ? "Your Coins are Double" : "Now You Have New Life");
       else
         engine->log().print("rewarded video: no level controller to pay \"{}\"; dropped", kind);
       base::RewardedVideoShared::Reward_Check.clear();
       return;
     }
     if (!manager) return;
-    auto& store = store::progress();
+    auto& store = store::progressOf(*engine);
     store.setInt(manager->RewardPlayerPreference, store.getInt(manager->RewardPlayerPreference, 0) + manager->AmountOfReward);
   });
 }
