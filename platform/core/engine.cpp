@@ -137,15 +137,29 @@ void Engine::keepAlive(Object* o) {
 bool Engine::hooksLive(const Object& o) const { return !o.scene_->dormant(); }
 
 void Engine::objectActivated(Object& o) {
-  for (size_t i = 0; i < o.components_.size(); ++i) {
-    Component& c = *o.components_[i];
-    if (c.removed_) continue;
-    if (!c.createdCalled_) {
-      c.createdCalled_ = true;
-      if (c.type_->has(Hook::Created)) c.created();
-    }
-    if (c.enabled_ && o.activeInHierarchy_ && !c.removed_) componentActivated(c);
+  // Index loop: a created hook may add components, which come alive here too.
+  for (size_t i = 0; i < o.components_.size(); ++i)
+    if (!o.components_[i]->removed_) bringToLife(*o.components_[i]);
+}
+
+void Engine::bringToLife(Component& c) {
+  if (!c.createdCalled_) {
+    c.createdCalled_ = true;
+    if (c.type_->has(Hook::Created)) c.created();
   }
+  // The created hook may have removed the component or deactivated its object.
+  if (c.enabled_ && !c.removed_ && c.object_->activeInHierarchy_) componentActivated(c);
+}
+
+void Engine::stopSequencesOf(const std::vector<Object*>& objects) {
+  if (scheduler_.runningCount() == 0) return;
+  std::vector<uint32_t> ids;
+  ids.reserve(objects.size());
+  for (const Object* o : objects) ids.push_back(o->ref_.index);
+  std::sort(ids.begin(), ids.end());
+  scheduler_.stopWhere([&](const Scheduler::Owner& ow) {
+    return ow.objectIndex != 0 && std::binary_search(ids.begin(), ids.end(), ow.objectIndex);
+  });
 }
 
 void Engine::objectDeactivated(Object& o) {
@@ -270,14 +284,7 @@ void Engine::teardown(Object* o) {
     for (Object* x : subtree)
       if (x->activeInHierarchy_) objectDeactivated(*x);
   }
-  if (scheduler_.runningCount() > 0) {
-    std::vector<uint32_t> ids;
-    for (Object* x : subtree) ids.push_back(x->ref_.index);
-    std::sort(ids.begin(), ids.end());
-    scheduler_.stopWhere([&](const Scheduler::Owner& ow) {
-      return ow.objectIndex != 0 && std::binary_search(ids.begin(), ids.end(), ow.objectIndex);
-    });
-  }
+  stopSequencesOf(subtree);
   if (live) {
     for (Object* x : subtree)
       for (size_t i = 0; i < x->components_.size(); ++i) {

@@ -187,6 +187,11 @@ class Engine {
   // lifecycle
   void objectActivated(Object& o);
   void objectDeactivated(Object& o);
+  /// Runs `created` once, then the enable of a component that is enabled on an active object:
+  /// what activation and `Object::add` both do for a component coming to life.
+  void bringToLife(Component& c);
+  /// Ends every sequence owned by one of `objects` (deactivation and removal both do).
+  void stopSequencesOf(const std::vector<Object*>& objects);
   void componentActivated(Component& c);
   void componentDeactivated(Component& c);
   void joinLists(Component& c);

@@ -92,15 +92,7 @@ void Object::refreshActive(bool notify) {
   } else {
     for (Object* o : changed) engine_->objectDeactivated(*o);
     // Deactivation ends the sequences of every object that went inactive, in one sweep.
-    if (engine_->sequences().runningCount() > 0) {
-      std::vector<uint32_t> ids;
-      ids.reserve(changed.size());
-      for (Object* o : changed) ids.push_back(o->ref_.index);
-      std::sort(ids.begin(), ids.end());
-      engine_->sequences().stopWhere([&](const Scheduler::Owner& ow) {
-        return ow.objectIndex != 0 && std::binary_search(ids.begin(), ids.end(), ow.objectIndex);
-      });
-    }
+    engine_->stopSequencesOf(changed);
   }
 }
 
@@ -296,13 +288,7 @@ Component* Object::add(const ComponentType& type, const std::function<void(Compo
   c->serial_ = nextComponentSerial_++;
   components_.push_back(std::move(owned));
   if (init) init(*c);
-  if (engine_->hooksLive(*this) && activeInHierarchy_) {
-    if (!c->createdCalled_) {
-      c->createdCalled_ = true;
-      if (type.has(Hook::Created)) c->created();
-    }
-    if (c->enabled_ && !c->removed_) engine_->componentActivated(*c);
-  }
+  if (engine_->hooksLive(*this) && activeInHierarchy_) engine_->bringToLife(*c);
   return c;
 }
 
