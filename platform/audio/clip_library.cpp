@@ -31,26 +31,4 @@ Result<AudioClip> loadSoundFile(const std::filesystem::path& full, const std::st
   return AudioClip{.address = {}, .samples = synthesise(*def)};
 }
 
-Result<std::shared_ptr<const AudioClip>> ClipLibrary::get(std::string_view address) {
-  auto it = cache_.find(std::string(address));
-  if (it != cache_.end()) return it->second;
-  Result<std::shared_ptr<const AudioClip>> entry = fail("");
-  if (auto rel = soundFileFor(address); !rel) {
-    entry = Error{rel.error()};
-  } else if (root_.empty()) {
-    entry = fail(fmt::format("{}: no content folder to find {} in", address, *rel));
-  } else if (auto clip = loadSoundFile(root_ / *rel, *rel); !clip) {
-    entry = Error{clip.error()};
-  } else {
-    clip->address = std::string(address);
-    entry = std::make_shared<const AudioClip>(std::move(*clip));
-  }
-  return cache_.emplace(std::string(address), std::move(entry)).first->second;
-}
-
-void ClipLibrary::add(std::string address, AudioClip clip) {
-  clip.address = address;
-  cache_.insert_or_assign(std::move(address), std::make_shared<const AudioClip>(std::move(clip)));
-}
-
 }  // namespace bolt::audio
