@@ -85,8 +85,6 @@ class Counter : public Component {
   void onTriggerExit(Component&) override { ++events; }
 };
 
-// ---- the engine's world ---------------------------------------------------------------------
-
 struct EngineWorld {
   Engine engine;
   PhysicsWorld* world = nullptr;
@@ -134,7 +132,7 @@ struct EngineWorld {
   }
 };
 
-// ---- the same world in bare Bullet -----------------------------------------------------------
+// The same world in bare Bullet
 
 /// What a programmer would write on Bullet directly: the same shapes, static solids and
 /// triggers in their own filter groups so that the same pairs are tested.
@@ -211,8 +209,6 @@ struct BareWorld {
     world.stepSimulation(kDt, 0);
   }
 };
-
-// ---- benchmarks ---------------------------------------------------------------------------
 
 // Argument 0: every body stays awake (the busy case the target is about); 1: bodies fall
 // asleep once they rest, as they do in a level, and Bullet has little left to do.

@@ -7,8 +7,6 @@
 
 namespace bolt::anim {
 
-// ---- AnimationState -------------------------------------------------------------------------
-
 void AnimationState::setTime(double t) {
   time_ = t;
   eventsAt_ = t;
@@ -46,8 +44,6 @@ void AnimationState::halt() {
   fadeRate_ = 0;
   stopWhenFaded_ = false;
 }
-
-// ---- Animation ------------------------------------------------------------------------------
 
 void Animation::ready() {
   if (ready_) return;

@@ -48,7 +48,7 @@ class Component {
   /// Ends every sequence this component started.
   void stopAllSequences();
 
-  // ---- hooks ----
+  // Hooks
   virtual void created() {}
   virtual void onEnable() {}
   virtual void onDisable() {}

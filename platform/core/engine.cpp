@@ -65,8 +65,6 @@ std::unique_ptr<Scene> Engine::newScene(std::string name, bool dormant) {
   return std::make_unique<Scene>(*this, std::move(name), dormant);
 }
 
-// ---- slots ----------------------------------------------------------------------------------
-
 Object* Engine::allocate(std::string name, Scene& scene) {
   uint32_t index;
   if (!freeSlots_.empty()) {
@@ -131,8 +129,6 @@ void Engine::keepAlive(Object* o) {
   moveSubtree(*o, *persistent_);
   persistent_->addRoot(o);
 }
-
-// ---- lifecycle ------------------------------------------------------------------------------
 
 bool Engine::hooksLive(const Object& o) const { return !o.scene_->dormant(); }
 
@@ -234,8 +230,6 @@ void Engine::runStarts() {
     }
   }
 }
-
-// ---- removal ------------------------------------------------------------------------------
 
 void Engine::destroy(Object* o) {
   // Asked for itself even when its parent is going already: moving it out must not save it.
@@ -352,8 +346,6 @@ void Engine::unloadScene(Scene& s) {
   unloading_ = false;
 }
 
-// ---- copies -------------------------------------------------------------------------------
-
 Object* Engine::cloneTree(const Object& src, Object* parent, Scene& scene, std::unordered_map<ObjectRef, ObjectRef>& map,
                           std::vector<std::pair<const Object*, Object*>>& pairs) {
   Object* o = create(src.name_, parent, &scene);
@@ -413,8 +405,6 @@ Object* Engine::instantiate(const Object& source, Vec3 position, Quat rotation, 
   return instantiateInto(parent ? parent->scene() : *active_, source, parent, &position, &rotation);
 }
 
-// ---- lookups ------------------------------------------------------------------------------
-
 static Object* earlier(Object* a, Object* b) {
   if (!a) return b;
   if (!b) return a;
@@ -446,8 +436,6 @@ Object* Engine::findPath(std::string_view path) const {
   // "/A[i]/..." counts same-named roots over the running scene, then the persistent one.
   return findPathInRoots({&active_->roots(), &persistent_->roots()}, path);
 }
-
-// ---- the frame ----------------------------------------------------------------------------
 
 void Engine::fixedStep() {
   time_.inFixedStep = true;

@@ -61,7 +61,7 @@ class Engine {
   Scheduler& sequences() { return scheduler_; }
   SceneManager& scenes() { return scenes_; }
 
-  // ---- services: one instance per type, owned by the engine ----
+  // Services: one instance per type, owned by the engine
   /// The service of type S, or null when none is installed. For services a caller can do
   /// without (a window, the input layer); the rest use `require`.
   template <class S>
@@ -119,7 +119,7 @@ class Engine {
   /// Puts `now` where `old` is in the frame order, or at the end when `old` is not a system.
   void replaceSystem(System* old, System* now);
 
-  // ---- scenes ----
+  // Scenes
   Scene& activeScene() { return *active_; }
   /// Objects that survive scene loads live here.
   Scene& persistentScene() { return *persistent_; }
@@ -128,7 +128,7 @@ class Engine {
   /// Moves a root object (and its children) to the persistent scene.
   void keepAlive(Object* o);
 
-  // ---- objects ----
+  // Objects
   /// A new active object in `scene` (default: the active scene), under `parent` when given.
   Object* create(std::string name, Object* parent = nullptr, Scene* scene = nullptr);
   Object* resolve(ObjectRef r) const;
@@ -148,14 +148,14 @@ class Engine {
   Object* instantiateInto(Scene& target, const Object& source, Object* parent, const Vec3* position = nullptr,
                           const Quat* rotation = nullptr);
 
-  // ---- lookups over the active and the persistent scene, in creation order ----
+  // Lookups over the active and the persistent scene, in creation order
   Object* find(std::string_view name) const;
   Object* findWithTag(std::string_view tag) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
   /// "/A/B" from a root of the active or persistent scene, "name:X" or "tag:X".
   Object* findPath(std::string_view path) const;
 
-  // ---- the frame ----
+  // The frame
   /// Runs one whole frame of `unscaledDelta` seconds in the documented order.
   void frame(float unscaledDelta);
   /// Components whose drawGui runs in the draw pass (the UI back-end calls them).

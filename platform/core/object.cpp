@@ -64,8 +64,6 @@ std::string Object::path() const {
   return out;
 }
 
-// ---- activation ---------------------------------------------------------------------------
-
 void Object::setActive(bool on) {
   if (on == activeSelf_) return;
   activeSelf_ = on;
@@ -95,8 +93,6 @@ void Object::refreshActive(bool notify) {
     engine_->stopSequencesOf(changed);
   }
 }
-
-// ---- transform ----------------------------------------------------------------------------
 
 void Object::invalidatePose() {
   ++transformVersion_;
@@ -196,8 +192,6 @@ void Object::lookAt(Vec3 target, Vec3 worldUp) {
   setRotation(glm::quatLookAtLH(f, up));
 }
 
-// ---- hierarchy ----------------------------------------------------------------------------
-
 void Object::setParent(Object* parent, bool keepWorldPose) {
   if (parent == parent_ || parent == this || (parent && parent->isChildOf(*this))) return;
   const Vec3 p = position();
@@ -261,8 +255,6 @@ Object* Object::findChild(std::string_view relativePath) const {
   }
   return const_cast<Object*>(at);
 }
-
-// ---- components ---------------------------------------------------------------------------
 
 Component* Object::find(const ComponentType& type) const {
   for (const auto& c : components_)

@@ -40,7 +40,7 @@ class Object {
   /// Full path from the scene root: "/Canvas/Panel/Score".
   std::string path() const;
 
-  // ---- activation ----
+  // Activation
   bool activeSelf() const { return activeSelf_; }
   /// Itself and all of its parents are active.
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -49,7 +49,7 @@ class Object {
   void setActive(bool on);
   bool pendingRemoval() const { return pendingRemoval_; }
 
-  // ---- transform (world unless named local) ----
+  // Transform (world unless named local)
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
@@ -75,7 +75,7 @@ class Object {
   /// Bumped whenever this object's world pose may have changed (physics uses it to follow moves).
   uint32_t transformVersion() const { return transformVersion_; }
 
-  // ---- hierarchy ----
+  // Hierarchy
   Object* parent() const { return parent_; }
   /// Re-parents (nullptr: to the scene root), keeping the world pose when asked.
   void setParent(Object* parent, bool keepWorldPose = true);
@@ -87,7 +87,7 @@ class Object {
   bool isChildOf(const Object& ancestor) const;
   Object* root();
 
-  // ---- components ----
+  // Components
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   /// First component of the type or of a type derived from it.
   Component* find(const ComponentType& type) const;

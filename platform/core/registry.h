@@ -24,7 +24,7 @@ namespace bolt {
 class Component;
 class Object;
 
-// ---- value types --------------------------------------------------------------------------
+// Value types
 
 enum class Kind { Bool, Int, Float, String, Vector2, Vector3, Vector4, Rotation, Object, Component, Asset, List, Record };
 
@@ -105,7 +105,7 @@ const TypeDesc* typeOf() {
   }
 }
 
-// ---- operations ---------------------------------------------------------------------------
+// Operations
 
 /// An operation argument or result: int, float, bool, string or object.
 using Arg = std::variant<std::monostate, int, float, bool, std::string, ObjectRef>;
@@ -125,7 +125,7 @@ struct OpDesc {
 /// narrow to ints); fails with a message naming the bad argument.
 std::variant<std::vector<Arg>, std::string> coerceArgs(const OpDesc& op, std::span<const Arg> args);
 
-// ---- hooks --------------------------------------------------------------------------------
+// Hooks
 
 enum class Hook : uint32_t {
   Created, Enable, Disable, Start, Update, LateUpdate, FixedUpdate,

@@ -6,8 +6,6 @@
 
 namespace bolt {
 
-// ---- Sequence -----------------------------------------------------------------------------
-
 Sequence& Sequence::operator=(Sequence&& o) noexcept {
   if (this != &o) {
     if (h_) h_.destroy();
@@ -46,8 +44,6 @@ void Sequence::promise_type::unhandled_exception() {
   }
 }
 
-// ---- awaiters -----------------------------------------------------------------------------
-
 void WaitScaled::await_suspend(Sequence::Handle h) const {
   auto& p = h.promise();
   p.scheduler->atScaled(p.scheduler->scaledNow() + static_cast<double>(seconds), h, p.token);
@@ -68,8 +64,6 @@ void NextFixedStep::await_suspend(Sequence::Handle h) const {
   auto& p = h.promise();
   p.scheduler->atNextFixedStep(h, p.token);
 }
-
-// ---- Scheduler ----------------------------------------------------------------------------
 
 Scheduler::~Scheduler() { stopAll(); }
 

@@ -67,8 +67,6 @@ void Input::rebuildStates() {
   for (auto& name : virtualButtons) buttonOrNew(name);
 }
 
-// ---- events ---------------------------------------------------------------------------------
-
 void Input::handleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -169,8 +167,6 @@ void Input::releaseEverything() {
     for (Switch& s : p->buttons) s.release();
 }
 
-// ---- the frame ------------------------------------------------------------------------------
-
 void Input::pollInput(Engine& engine) {
   log_ = &engine.log();
   ++frame_;
@@ -242,8 +238,6 @@ void Input::updateButton(ButtonState& b) {
   b.held = held;
 }
 
-// ---- keys -----------------------------------------------------------------------------------
-
 const Switch* Input::keySwitch(KeyCode k) const {
   const int i = keyIndex(k);
   return i < 0 ? nullptr : &keys_[static_cast<size_t>(i)];
@@ -289,8 +283,6 @@ void Input::pressKey(KeyCode k) {
 void Input::releaseKey(KeyCode k) {
   if (const int i = keyIndex(k); i >= 0) keys_[static_cast<size_t>(i)].release();
 }
-
-// ---- axes and buttons -----------------------------------------------------------------------
 
 const Input::AxisState* Input::findAxis(std::string_view name) const {
   auto it = axisIndex_.find(std::string(name));
@@ -375,7 +367,7 @@ void Input::warnOnce(std::string_view what, std::string_view name) const {
   if (log_) log_->print("input: no {} called '{}'", what, name);
 }
 
-// ---- mouse, text, pads ----------------------------------------------------------------------
+// Mouse, text, pads
 
 void Input::setPointerLocked(bool locked) {
   pointerLocked_ = locked;

@@ -55,7 +55,7 @@ class Input : public System {
   void handleEvent(const SDL_Event& e);
   void pollInput(Engine& engine) override;
 
-  // ---- keys (by name: "e", "return", "left shift", "mouse 0" ...) ----
+  // Keys (by name: "e", "return", "left shift", "mouse 0" ...)
   /// Held this frame; an unknown name is logged once and reads false.
   bool key(std::string_view name) const;
   bool keyDown(std::string_view name) const;
@@ -67,7 +67,7 @@ class Input : public System {
   void pressKey(KeyCode k);
   void releaseKey(KeyCode k);
 
-  // ---- virtual axes and buttons ----
+  // Virtual axes and buttons
   /// The axis value this frame, -1 .. 1 (mouse axes are deltas and may exceed that). Every
   /// source counts and the one of largest magnitude wins. Unknown names read 0 (logged once).
   float axis(std::string_view name) const;
@@ -89,7 +89,7 @@ class Input : public System {
   std::vector<std::string> axisNames() const;
   std::vector<std::string> buttonNames() const;
 
-  // ---- mouse and pointers ----
+  // Mouse and pointers
   Vec2 mousePosition() const { return mousePosition_; }
   /// Movement during the last frame in pixels (relative movement while the pointer is locked).
   Vec2 mouseDelta() const { return mouseDelta_; }
@@ -108,14 +108,14 @@ class Input : public System {
   void setViewSize(Vec2 size) { viewSize_ = size; }
   Vec2 viewSize() const { return viewSize_; }
 
-  // ---- text ----
+  // Text
   /// Asks SDL for text events (the on-screen keyboard on a phone) while a field is focused.
   void setTextInput(bool on);
   bool textInput() const { return textInput_; }
   const std::vector<TextEvent>& textEvents() const { return textEvents_; }
   void injectText(TextEvent e) { pendingText_.push_back(std::move(e)); }
 
-  // ---- gamepads ----
+  // Gamepads
   /// Opens SDL's game controller subsystem so pads are found and hot-plugged (windowed runs).
   /// Returns false with SDL's reason in the log when it cannot.
   bool enableGamepads(Log& log);

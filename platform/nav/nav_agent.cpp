@@ -79,8 +79,6 @@ void NavAgent::clearPath() {
   remainingDistance = 0;
 }
 
-// ---- operations ---------------------------------------------------------------------------
-
 bool NavAgent::setDestination(Vec3 target) {
   destination = requested_ = target;
   wantsPath_ = true;
@@ -122,8 +120,6 @@ bool NavAgent::warp(Vec3 position) {
   poseVersion_ = object().transformVersion();
   return true;
 }
-
-// ---- the crowd's side -----------------------------------------------------------------------
 
 bool NavAgent::request(NavCrowd& c) {
   if (!isOnNavMesh) {
@@ -220,8 +216,6 @@ void NavAgent::afterCrowdUpdate(NavCrowd& c, float dt) {
     hasPath = pathPartial = false;
   }
 }
-
-// ---- lifecycle ------------------------------------------------------------------------------
 
 void NavAgent::onEnable() {
   world_ = engine().service<NavWorld>();

@@ -18,7 +18,7 @@ class NavWorld;
 /// crowd when enabled, leaves it when disabled or removed.
 class NavAgent : public Component {
  public:
-  // ---- settings ----
+  // Settings
   float speed = 3.5f;           ///< top speed, units per second
   float acceleration = 8.0f;    ///< units per second squared
   float angularSpeed = 120.0f;  ///< turn rate toward the walking direction, degrees per second
@@ -37,7 +37,7 @@ class NavAgent : public Component {
   /// Where the agent was last sent; writing it sends the agent there.
   Vec3 destination{0};
 
-  // ---- state, refreshed after each crowd update ----
+  // State, refreshed after each crowd update
   /// Length of the rest of the path (0 with no path).
   float remainingDistance = 0.0f;
   bool hasPath = false;

@@ -33,7 +33,7 @@ class NavWorld : public System {
   NavCrowd* crowd() const { return crowd_.get(); }
   size_t agentCount() const { return agents_.size(); }
 
-  // ---- debug view ----
+  // Debug view
   /// Off by default; when on, `debugLines` outlines every polygon of the current mesh.
   bool debugDraw = false;
   /// Appends the outlines (boundary edges flagged) when `debugDraw` is on.

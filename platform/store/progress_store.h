@@ -35,7 +35,7 @@ class ProgressStore final : public System {
   ProgressStore(const ProgressStore&) = delete;
   ProgressStore& operator=(const ProgressStore&) = delete;
 
-  // ---- reads: never allocate ----
+  // Reads: never allocate
   int32_t getInt(std::string_view key, int32_t def = 0) const;
   float getFloat(std::string_view key, float def = 0.0f) const;
   /// The string, or "" when absent or not a string.
@@ -44,7 +44,7 @@ class ProgressStore final : public System {
   /// Whether the key holds a value of any type.
   bool has(std::string_view key) const;
 
-  // ---- writes: replace the value and its type; writing what is already there changes nothing ----
+  // Writes: replace the value and its type; writing what is already there changes nothing
   void setInt(std::string_view key, int32_t value);
   void setFloat(std::string_view key, float value);
   void setString(std::string_view key, std::string_view value);

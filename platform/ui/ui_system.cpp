@@ -59,8 +59,6 @@ Widget* UiSystem::resolve(const ComponentHandle& h) const {
   return c && isWidget(*c) ? static_cast<Widget*>(c) : nullptr;
 }
 
-// ---- layout ---------------------------------------------------------------------------------
-
 std::vector<Canvas*> UiSystem::orderedCanvases() {
   std::erase_if(canvases_, [](const ComponentHandle& h) { return h.get() == nullptr; });
   struct Entry {
@@ -123,8 +121,6 @@ void UiSystem::visit(Object& o, const Rect& parentLocal, Vec2 s, Vec2 offset, in
   for (Object* child : o.children()) visit(*child, local, childScale, childOffset, index, false);
 }
 
-// ---- drawing --------------------------------------------------------------------------------
-
 void UiSystem::drawCanvases(render::Draw2D& d) {
   const Vec2 screen = d.screenSize();
   layout(screen);
@@ -161,8 +157,6 @@ void UiSystem::drawToasts(render::Draw2D& d) {
   style.wrap = true;
   d.text({box.x + pad, box.y + pad, box.w - 2 * pad, box.h - 2 * pad}, t->text, style);
 }
-
-// ---- pointers -------------------------------------------------------------------------------
 
 Widget* UiSystem::hitTest(Vec2 point) {
   layout(screenSize());
@@ -262,7 +256,7 @@ void UiSystem::routePointer(const input::PointerEvent& e) {
   }
 }
 
-// ---- the driver's presses and typing, focus -----------------------------------------------
+// The driver's presses and typing, focus
 
 Result<void> UiSystem::click(Button& b) {
   if (!b.isActiveAndEnabled()) return fail(fmt::format("the Button on {} is inactive", b.object().path()));
@@ -308,8 +302,6 @@ void UiSystem::endEditing() {
   f->setFocused(false);
   f->endEdit();
 }
-
-// ---- installation ---------------------------------------------------------------------------
 
 namespace {
 

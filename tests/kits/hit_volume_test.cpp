@@ -8,8 +8,6 @@
 namespace bolt::kits::combat::test {
 namespace {
 
-// ---- arming ----------------------------------------------------------------------------------
-
 // The amount replayed from the same seed with the draws in the documented order.
 int replay(uint64_t seed, const HitRoll& r, bool* crit) {
   Random rng(seed);
@@ -92,7 +90,7 @@ TEST(CanStrike, EachSideStrikesOnlyTheOther) {
   for (const Case& c : cases) EXPECT_EQ(canStrike(c.shooter, c.target), c.strikes) << c.shooter << " -> " << c.target;
 }
 
-// ---- the volume in a world ---------------------------------------------------------------------
+// The volume in a world
 
 class HitVolumeTest : public KitTest {
  protected:

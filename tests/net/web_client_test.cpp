@@ -316,8 +316,6 @@ TEST(WebTls, AnUntrustedCertificateIsRefused) {
   EXPECT_EQ(r.text(), "");
 }
 
-// ---- through the engine ----
-
 /// Notes the frame in which its update first sees the request done.
 class DoneWatcher : public Component {
  public:

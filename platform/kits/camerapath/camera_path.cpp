@@ -72,8 +72,6 @@ Vec3 evaluate(const std::vector<Vec3>& pts, bool loop, int segment, float u) {
 
 }  // namespace
 
-// ---- CameraPath ----
-
 std::vector<Vec3> CameraPath::worldPoints() const {
   std::vector<Vec3> out;
   const Object& o = object();
@@ -192,8 +190,6 @@ void CameraPath::reflect() {
 CameraPath* firstActivePath(Engine& engine) { return rosterOf(engine).firstActive(); }
 
 void installCameraPaths(Engine& engine) { engine.setService(std::make_shared<PathRoster>()); }
-
-// ---- CameraPathFollower ----
 
 void CameraPathFollower::onEnable() {
   elapsed_ = 0;

@@ -22,8 +22,6 @@ render::Rect squareAt(Vec2 centre, float side) { return {centre.x - side * 0.5f,
 
 }  // namespace
 
-// ---- MiniMap ----
-
 Vec2 MiniMap::mapPoint(render::Rect rect, Vec3 centre, float yawDegrees, Vec3 world) const {
   float dx = world.x - centre.x;
   float dz = world.z - centre.z;
@@ -83,8 +81,6 @@ void MiniMap::reflect() {
       .field("selfSize", &MiniMap::selfSize);
 }
 
-// ---- MiniMapMarker ----
-
 void MiniMapMarker::created() {
   if (followSelfAtStart && !target.get()) target = object().ref();
   MarkerRoster::of(engine()).add(*this);
@@ -107,8 +103,6 @@ void MiniMapMarker::reflect() {
 }
 
 MiniMapMarker* markerOnOrAbove(Object& object) { return object.getInParent<MiniMapMarker>(); }
-
-// ---- MarkerRoster ----
 
 void MarkerRoster::add(MiniMapMarker& m) { markers_.emplace_back(&m); }
 
