@@ -42,7 +42,7 @@ void PlayerActivateEvent::ActivateEvent() {
 
 void PlayerActivateEvent::drawGui() {
   if (!showUi || GlobalConditions::freezeAll) return;
-  ui::Gui& g = ui::gui();
+  ui::Gui& g = ui::gui(engine());
   g.label({g.screenWidth() / 2 - 50, g.screenHeight() - 65, 100, 50}, "[" + triggerKey + "] Check", textStyle);
 }
 

@@ -109,7 +109,7 @@ void ShowTip::update() {
 
 void ShowTip::drawGui() {
   if (!show) return;
-  ui::Gui& gui = ui::gui();
+  ui::Gui& gui = ui::gui(engine());
   render::Draw2D* d = gui.draw2d();
   if (d && (!tip.valid() || uploadedTo_ != d)) {
     destroyed();

@@ -16,7 +16,7 @@ Sequence gift_reward::offers() {
   for (;;) {
     co_await wait(std::max(gift_time, 0.0f));
     // Carrier data or a local network both count; the check is made afresh at every offer.
-    if (net::networkStatus().reachability() != net::Reachability::None) showPanel(true);
+    if (net::networkStatus(engine()).reachability() != net::Reachability::None) showPanel(true);
     co_await wait(kOfferSeconds);
     showPanel(false);
   }

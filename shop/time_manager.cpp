@@ -64,7 +64,7 @@ void TimeManager::created() {
     return;
   }
   sharedInstance = CompRef<TimeManager>(this);
-  if (_url.empty()) _url = net::serviceUrls().time;
+  if (_url.empty()) _url = net::serviceUrls(engine()).time;
   engine().keepAlive(&object());
 }
 
@@ -89,7 +89,7 @@ Sequence TimeManager::getTime() {
   CompRef<TimeManager> self(this);
   Log& log = engine().log();
   log.print("connecting to php");
-  const net::WebRequest answer = co_await net::webGet(_url, net::RequestKind::Time);
+  const net::WebRequest answer = co_await net::webGet(engine(), _url, net::RequestKind::Time);
   TimeManager* me = self.get();
   if (!me) co_return;
   const std::optional<TimeAnswer> parsed = answer.ok() ? parseTimeAnswer(answer.text()) : std::nullopt;

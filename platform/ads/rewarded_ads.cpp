@@ -1,6 +1,5 @@
 #include "platform/ads/rewarded_ads.h"
 
-
 #include "platform/ads/scripted_ads.h"
 #include "platform/core/engine.h"
 
@@ -34,7 +33,5 @@ RewardedAds& rewardedAds(Engine& engine) {
                                        return none;
                                      });
 }
-
-RewardedAds& rewardedAds() { return rewardedAds(Engine::currentFor("the rewarded videos")); }
 
 }  // namespace bolt::ads

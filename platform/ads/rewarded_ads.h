@@ -40,7 +40,5 @@ class RewardedAds {
 /// The engine's provider, installed at start-up (a missing one is a programming error, see
 /// `Engine::require`; the stand-in never has a video ready, so every show fails).
 RewardedAds& rewardedAds(Engine& engine);
-/// The same for callers with no engine at hand: the live engine's.
-RewardedAds& rewardedAds();
 
 }  // namespace bolt::ads

@@ -217,6 +217,4 @@ AddressOpener& addressOpener(Engine& engine) {
   });
 }
 
-AddressOpener& addressOpener() { return addressOpener(Engine::currentFor("the address opener")); }
-
 }  // namespace bolt::net

@@ -79,7 +79,5 @@ AddressOpener& installAddressOpener(Engine& engine, AddressOpener::Mode mode, st
 /// The engine's opener, installed at start-up (a missing one is a programming error, see
 /// `Engine::require`; the stand-in only records, so no browser ever starts by accident).
 AddressOpener& addressOpener(Engine& engine);
-/// The same for callers with no engine at hand: the live engine's.
-AddressOpener& addressOpener();
 
 }  // namespace bolt::net

@@ -87,6 +87,4 @@ NetworkStatus& networkStatus(Engine& engine) {
                                        [] { return std::make_shared<NetworkStatus>(); });
 }
 
-NetworkStatus& networkStatus() { return networkStatus(Engine::currentFor("the network status")); }
-
 }  // namespace bolt::net

@@ -73,7 +73,5 @@ NetworkStatus& installNetworkStatus(Engine& engine, std::optional<Reachability> 
 /// see `Engine::require`; the stand-in detects from the machine). Tests force it to be
 /// independent of the machine.
 NetworkStatus& networkStatus(Engine& engine);
-/// The same for callers with no engine at hand: the live engine's.
-NetworkStatus& networkStatus();
 
 }  // namespace bolt::net

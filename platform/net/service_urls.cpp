@@ -15,6 +15,4 @@ const ServiceUrls& serviceUrls(Engine& engine) {
                                      [] { return std::make_shared<ServiceUrls>(); });
 }
 
-const ServiceUrls& serviceUrls() { return serviceUrls(Engine::currentFor("the service addresses")); }
-
 }  // namespace bolt::net

@@ -28,7 +28,5 @@ ServiceUrls& installServiceUrls(Engine& engine, ServiceUrls urls);
 /// The engine's addresses, installed at start-up (a missing service is a programming error,
 /// see `Engine::require`; the stand-in has the defaults).
 const ServiceUrls& serviceUrls(Engine& engine);
-/// The same for callers with no engine at hand: the live engine's.
-const ServiceUrls& serviceUrls();
 
 }  // namespace bolt::net

@@ -281,12 +281,4 @@ PictureRequest downloadPicture(Engine& engine, std::string_view url, PictureConv
   return client ? client->getPicture(url, conversion) : PictureRequest::failed(kNoClient, conversion);
 }
 
-WebRequest webGet(std::string_view url, RequestKind kind) {
-  return webGet(Engine::currentFor("a web request"), url, kind);
-}
-
-PictureRequest downloadPicture(std::string_view url, PictureConversion conversion) {
-  return downloadPicture(Engine::currentFor("a picture download"), url, conversion);
-}
-
 }  // namespace bolt::net

@@ -82,8 +82,5 @@ WebClient& installWebClient(Engine& engine);
 WebRequest webGet(Engine& engine, std::string_view url, RequestKind kind = RequestKind::Feed);
 /// A picture download through the engine's web client; without one it fails as `webGet` does.
 PictureRequest downloadPicture(Engine& engine, std::string_view url, PictureConversion conversion);
-/// The same two for callers with no engine at hand: through the live engine's client.
-WebRequest webGet(std::string_view url, RequestKind kind = RequestKind::Feed);
-PictureRequest downloadPicture(std::string_view url, PictureConversion conversion);
 
 }  // namespace bolt::net

@@ -56,6 +56,4 @@ Gui& gui(Engine& engine) {
   });
 }
 
-Gui& gui() { return gui(Engine::currentFor("the immediate-mode Gui")); }
-
 }  // namespace bolt::ui

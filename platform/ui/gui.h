@@ -59,7 +59,5 @@ class Gui {
 /// The engine's Gui (drawGui hooks use this), installed with the UI system (`ui::install`); a
 /// missing one is a programming error (`Engine::require`; the stand-in only logs).
 Gui& gui(Engine& engine);
-/// The same for callers with no engine at hand: the live engine's.
-Gui& gui();
 
 }  // namespace bolt::ui

@@ -34,6 +34,4 @@ Toasts& toasts(Engine& engine) {
                                 [&] { return std::make_shared<Toasts>(engine.time()); });
 }
 
-Toasts& toasts() { return toasts(Engine::currentFor("the toasts")); }
-
 }  // namespace bolt::ui

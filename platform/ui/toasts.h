@@ -52,7 +52,5 @@ Toasts& installToasts(Engine& engine);
 /// The engine's toasts (installed at start-up; a missing service is a programming error, see
 /// `Engine::require`).
 Toasts& toasts(Engine& engine);
-/// The same for callers with no engine at hand: the live engine's.
-Toasts& toasts();
 
 }  // namespace bolt::ui

@@ -233,8 +233,8 @@ TEST_F(LevelTest, DoubleCoinsVideoPaysTwoHundredPerCountAndGreysTheButton) {
   EXPECT_EQ(completeScore->text, "1400");
   EXPECT_FALSE(doubleCoins->interactable);
   EXPECT_EQ(base::RewardedVideoShared::Reward_Check, "");
-  ASSERT_FALSE(ui::toasts().shown().empty());
-  EXPECT_EQ(ui::toasts().shown().back().text, "Your Coins are Double");
+  ASSERT_FALSE(ui::toasts(engine).shown().empty());
+  EXPECT_EQ(ui::toasts(engine).shown().back().text, "Your Coins are Double");
 }
 
 TEST_F(LevelTest, AFailedVideoPaysNothingAndSaysSo) {
@@ -246,8 +246,8 @@ TEST_F(LevelTest, AFailedVideoPaysNothingAndSaysSo) {
   frames(2);
   EXPECT_EQ(base::keys::Score.get(), 500);
   EXPECT_TRUE(doubleCoins->interactable);
-  ASSERT_FALSE(ui::toasts().shown().empty());
-  EXPECT_EQ(ui::toasts().shown().back().text, "No Video is Availble");
+  ASSERT_FALSE(ui::toasts(engine).shown().empty());
+  EXPECT_EQ(ui::toasts(engine).shown().back().text, "No Video is Availble");
 }
 
 TEST_F(LevelTest, ALevelRewardAskedForWithoutAVideoIsDroppedWithItsLevel) {
@@ -287,8 +287,8 @@ TEST_F(LevelTest, ReviveRestoresHealthRearmsCompletionAndResumesTime) {
   EXPECT_EQ(engine.time().timeScale, 1.0f);
   EXPECT_FALSE(shown(handler->Player_health_restore));
   EXPECT_FALSE(base::LevelCounters::condition_checker);
-  ASSERT_FALSE(ui::toasts().shown().empty());
-  EXPECT_EQ(ui::toasts().shown().back().text, "Now You Have New Life");
+  ASSERT_FALSE(ui::toasts(engine).shown().empty());
+  EXPECT_EQ(ui::toasts(engine).shown().back().text, "Now You Have New Life");
 }
 
 class RevealTest : public LevelTest {};

@@ -114,7 +114,7 @@ TEST(AddressOpener, RecordModeKeepsAcceptedAddressesAndLogsRefusedOnes) {
                 R"(refused to open "file:///etc/passwd": only http and https addresses are opened, not file:)",
                 R"(refused to open "https://bolt.test/x\nrefused to open \"forged\": line": whitespace in the address)"}));
   // game code reaches the same service through the accessor
-  EXPECT_EQ(&addressOpener(), &opener);
+  EXPECT_EQ(&addressOpener(engine), &opener);
 }
 
 // An engine without an opener is a programming error; where assertions are off its stand-in
@@ -124,9 +124,9 @@ TEST(AddressOpener, AnEngineWithoutOneIsAnErrorAndNeverLaunches) {
   engine.log().echo = false;
   EXPECT_DEBUG_DEATH(addressOpener(engine), "no address opener service is installed");
 #ifdef NDEBUG
-  EXPECT_EQ(addressOpener().mode(), AddressOpener::Mode::Record);
-  EXPECT_TRUE(addressOpener().open("https://bolt.test/"));
-  EXPECT_EQ(addressOpener().opened().size(), 1u);
+  EXPECT_EQ(addressOpener(engine).mode(), AddressOpener::Mode::Record);
+  EXPECT_TRUE(addressOpener(engine).open("https://bolt.test/"));
+  EXPECT_EQ(addressOpener(engine).opened().size(), 1u);
   EXPECT_EQ(engine.service<AddressOpener>(), nullptr);
 #endif
 }

@@ -107,7 +107,6 @@ TEST(Reachability, NamesAndTheEngineService) {
   engine.log().echo = false;
   installNetworkStatus(engine, Reachability::Carrier);
   EXPECT_EQ(networkStatus(engine).reachability(), Reachability::Carrier);
-  EXPECT_EQ(&networkStatus(), &networkStatus(engine)) << "the live engine's";
 
   // One without the service is a programming error; where assertions are off it answers a
   // detecting stand-in that never becomes its service.

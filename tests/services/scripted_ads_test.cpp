@@ -111,7 +111,7 @@ TEST(ScriptedAds, AReplacedProviderLeavesTheFrameAndAMissingOneIsAnError) {
   replaced.initialise("bolt-game", false);
   AdResult got = AdResult::Failed;
   int calls = 0;
-  rewardedAds().show("rewardedVideo", [&](AdResult r) {
+  rewardedAds(engine).show("rewardedVideo", [&](AdResult r) {
     got = r;
     ++calls;
   });

@@ -70,7 +70,7 @@ TEST(Toasts, TheEngineServiceReadsTheEnginesClockAndAMissingOneIsAnError) {
   EXPECT_DEBUG_DEATH(toasts(engine), "no toasts service is installed");
   installToasts(engine);
   engine.frame(0.25f);
-  toasts().show("hello", true);
+  toasts(engine).show("hello", true);
   const Toasts* installed = engine.service<Toasts>();
   ASSERT_NE(installed, nullptr);
   EXPECT_DOUBLE_EQ(installed->shown().at(0).shownAt, 0.25);

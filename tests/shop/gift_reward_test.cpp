@@ -47,10 +47,10 @@ TEST_F(GiftRewardTest, OffersEveryGiftTimeForSixSecondsAndAcceptingTwicePays100)
 }
 
 TEST_F(GiftRewardTest, NoNetworkNoOfferUntilOneIsBack) {
-  net::networkStatus().force(net::Reachability::None);
+  net::networkStatus(engine).force(net::Reachability::None);
   EXPECT_FALSE(shownAt(90.1));
   EXPECT_FALSE(shownAt(96.1));
-  net::networkStatus().force(net::Reachability::Carrier);
+  net::networkStatus(engine).force(net::Reachability::Carrier);
   EXPECT_FALSE(shownAt(185.9));
   EXPECT_TRUE(shownAt(186.1)) << "a carrier's network counts";
 }

@@ -20,7 +20,7 @@ struct Prompt : Component {
   ui::GuiStyle style;
   void drawGui() override {
     if (!show) return;
-    ui::Gui& gui = ui::gui();
+    ui::Gui& gui = ui::gui(engine());
     gui.label({gui.screenWidth() / 2 - 50, gui.screenHeight() - 65, 100, 50}, "[E] Check", style);
   }
 };
@@ -113,8 +113,8 @@ TEST_F(DrawTest, ImmediateLabelsDrawInScreenPixelsAfterTheCanvasesAndOnlyInsideD
   frame();
   EXPECT_EQ(drawn().size(), 1u);
 
-  ui::gui().label({0, 0, 10, 10}, "outside a pass");
-  EXPECT_FALSE(ui::gui().drawing());
+  ui::gui(engine).label({0, 0, 10, 10}, "outside a pass");
+  EXPECT_FALSE(ui::gui(engine).drawing());
   EXPECT_EQ(std::count(engine.log().lines().begin(), engine.log().lines().end(),
                        "ui: immediate-mode drawing outside drawGui is ignored"),
             1);
