@@ -67,6 +67,9 @@ bool PhysicsWorld::State::mayTouch(int32_t ia, int32_t ib) const {
     if (!(a.trigger || b.trigger)) return false;
     if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
   }
+  // A trigger pair has no response to give: it is worth testing only if something hears of it.
+  if ((a.trigger || b.trigger) && (a.filter.interest & b.filter.tagBit) == 0 && (b.filter.interest & a.filter.tagBit) == 0)
+    return false;
   if (a.hasIgnores && b.hasIgnores && ignored.count(pairKey(ia, ib))) return false;
   return true;
 }

@@ -138,6 +138,9 @@ class PhysicsWorld : public System {
   // hinge_joint.cpp
   void syncJoints(float dt);
   void readJoints();
+  // contact_filter.cpp
+  /// Takes tag and component changes of built colliders' objects into their pair filters.
+  void refreshContactFilters();
   // contact_events.cpp
   void collectEvents();
   void deliverEvents();

@@ -5,6 +5,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -24,6 +26,18 @@ inline uint64_t pairKey(int32_t a, int32_t b) {
 }
 inline int32_t pairFirst(uint64_t key) { return static_cast<int32_t>(key >> 32); }
 inline int32_t pairSecond(uint64_t key) { return static_cast<int32_t>(key & 0xffffffffu); }
+
+/// Who may hear of a collider's trigger pairs, taken from its object (contact_filter.cpp). A
+/// trigger pair is kept when either side's `interest` holds the other side's `tagBit`.
+struct ContactFilter {
+  uint32_t tagBit = 0;    // the bit of the object's tag (one bit; the last is shared by the overflow)
+  uint32_t interest = 0;  // tag bits whose colliders the object's contact hooks react to
+  bool narrowed = false;  // some of the interest comes from ContactInterest components
+  // What the answer was taken from, compared before each step.
+  std::string tag;
+  size_t componentCount = 0;
+  uint32_t lastComponent = 0;
+};
 
 /// The Bullet side of one registered collider. Slots are reused; `generation` tells a
 /// reused slot from the collider that had it before.
@@ -48,6 +62,7 @@ struct ColliderSlot {
   int layer = 0;
   bool trigger = false;
   bool hasIgnores = false;
+  ContactFilter filter;
 };
 
 /// The Bullet side of one registered Rigidbody, with the field values last applied.
@@ -126,9 +141,21 @@ struct PhysicsWorld::State {
   std::vector<TouchPair> previous, current;
   std::vector<ContactEvent> exits, enters, stays;
 
+  std::vector<std::string> tagNames;  // the tags given bits so far, in bit order
+
   State();
   ~State();
   bool mayTouch(int32_t a, int32_t b) const;
+  /// The bit for `tag`, given the next free one the first time it is asked for.
+  uint32_t tagBit(std::string_view tag);
+  /// What the object's tag and contact hooks say about its colliders' trigger pairs.
+  ContactFilter contactFilterOf(const Object& o);
+  /// Whether `f` was taken from what the object still is: its tag, its components and, for a
+  /// narrowed interest, the answers of its ContactInterest components.
+  bool contactFilterHolds(const ContactFilter& f, const Object& o);
+  /// Lets the broadphase consider again every pair of `co` that it turned down, after the
+  /// collider's filter came to admit more; pairs it already has are left as they are.
+  void admitPairs(btCollisionObject& co);
   /// The collider in a slot if it is still the one the pair was made with.
   Collider* live(int32_t id, uint32_t generation) const {
     if (id < 0 || static_cast<size_t>(id) >= colliders.size()) return nullptr;

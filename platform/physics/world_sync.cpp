@@ -174,6 +174,8 @@ void PhysicsWorld::build(Object& o) {
   const uint32_t owner = (carrier ? carrier : &o)->ref().index;
   const Vec3 signedScale = o.lossyScale();
   const btTransform pose = poseOf(o);
+  // Before anything joins the broadphase, which asks the pair filter at once.
+  const ContactFilter filter = s.contactFilterOf(o);
 
   int32_t primary = -1;
   for (const auto& comp : o.components()) {
@@ -188,6 +190,7 @@ void PhysicsWorld::build(Object& o) {
     slot.layer = clampLayer(o.layer());
     slot.trigger = slot.desc.trigger;
     slot.owner = owner;
+    slot.filter = filter;
     slot.seenVersion = o.transformVersion();
     if (rb && primary < 0 && c->canCarryBody()) {
       primary = id;
@@ -384,6 +387,7 @@ void PhysicsWorld::syncBeforeStep() {
     b.stepStartVelocity = toGlm(body.getLinearVelocity());
   }
   flush();
+  refreshContactFilters();
 }
 
 void PhysicsWorld::writeBack() {

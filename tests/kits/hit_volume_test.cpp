@@ -248,6 +248,96 @@ TEST_F(HitVolumeTest, PopupsRiseFadeAndGo) {
   EXPECT_EQ(ref.get(), nullptr);
 }
 
+// ---- which contacts a volume makes ----------------------------------------------------------
+
+/// Counts every collider that enters its object's colliders, as the vehicle objectives do.
+class EntryCounter : public Component {
+ public:
+  std::vector<std::string> entered;
+  void onTriggerEnter(Component& other) override { entered.push_back(other.object().name()); }
+  static void reflect() { Registry::get().type<EntryCounter>("KitTestEntryCounter"); }
+};
+
+class VolumeContactsTest : public HitVolumeTest {
+ protected:
+  VolumeContactsTest() { EntryCounter::reflect(); }
+
+  /// A swing volume carried by `owner`'s mover, switched off until `swing`.
+  HitVolume* swingOf(TestSheet* owner, const std::string& side, const std::string& tag = "") {
+    Object* o = make(owner->object().name() + "Swing", owner->object().position() + Vec3(0, 0.6f, 0), tag, &owner->object());
+    add<physics::BoxCollider>(o, [](physics::BoxCollider& b) {
+      b.isTrigger = true;
+      b.size = {5, 1.4f, 3};
+    });
+    HitVolume* v = add<HitVolume>(o, [&](HitVolume& h) {
+      h.shooterTag = side;
+      h.minDamage = h.maxDamage = 5;
+      h.criticalChance = -1;
+      h.showPopup = false;
+    });
+    o->setActive(false);
+    return v;
+  }
+};
+
+TEST_F(VolumeContactsTest, AnEnemySwingTouchesTheHeroAndAlliesButNoOtherEnemy) {
+  TestSheet* grunt = character("Grunt", "Enemy", {0, 0, 0});
+  TestSheet* other = character("Other", "Enemy", {0.8f, 0, 0});
+  TestSheet* hero = character("Hero", "Player", {-0.8f, 0, 0});
+  TestSheet* ally = character("Ally", "Ally", {0, 0, 0.8f});
+  ground();
+  HitVolume* swing = swingOf(grunt, "Enemy");
+  frames(2);
+  swing->object().setActive(true);
+  frames(2);
+  EXPECT_EQ(hero->hits, 1);
+  EXPECT_EQ(ally->hits, 1);
+  EXPECT_EQ(other->hits, 0);
+  // The swing against the hero and the ally, and nothing else: not the other enemy's body, nor
+  // the ground, which nothing hears of (the bodies themselves are solid and kinematic).
+  EXPECT_EQ(world->lastStep().touchingPairs, 2u);
+}
+
+TEST_F(VolumeContactsTest, ListenersThatCountAnyColliderStillHearSwingsAndBodies) {
+  // A parked car (solid) and a zone (trigger), each counting whatever enters it.
+  Object* car = make("Car", {0, 0.5f, 20});
+  add<physics::BoxCollider>(car, [](physics::BoxCollider& b) { b.size = {2, 1, 4}; });
+  auto* carCount = add<EntryCounter>(car);
+  Object* zone = make("Zone", {0, 1, -20});
+  add<physics::BoxCollider>(zone, [](physics::BoxCollider& b) {
+    b.isTrigger = true;
+    b.size = {4, 2, 4};
+  });
+  auto* zoneCount = add<EntryCounter>(zone);
+  struct Case {
+    const char* who;
+    const char* tag;
+    const char* side;  // the swing's, or none for the body itself
+    Object* place;
+    EntryCounter* counter;
+    const char* heard;
+  } cases[] = {
+      {"Grunt1", "Enemy", "Enemy", car, carCount, "Grunt1Swing"},
+      {"Hero1", "Player", "Player", car, carCount, "Hero1Swing"},
+      {"Grunt2", "Enemy", "Enemy", zone, zoneCount, "Grunt2Swing"},
+      {"Hero2", "Player", "Player", zone, zoneCount, "Hero2Swing"},
+      {"Grunt3", "Enemy", nullptr, zone, zoneCount, "Grunt3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    c.counter->entered.clear();
+    TestSheet* fighter = character(c.who, c.tag, c.place->position() + Vec3(3.0f, -c.place->position().y, 0));
+    HitVolume* swing = c.side ? swingOf(fighter, c.side, "E_Plane") : nullptr;
+    frames(2);
+    if (swing) swing->object().setActive(true);
+    else fighter->object().setPosition(c.place->position() - Vec3(0, c.place->position().y, 0));
+    frames(2);
+    EXPECT_EQ(c.counter->entered, std::vector<std::string>{c.heard});
+    fighter->object().destroy();
+    frames(1);
+  }
+}
+
 TEST_F(HitVolumeTest, LifetimeRemovesTheVolume) {
   HitVolume* v = volume({0, 0, 0}, "Player", 1);
   v->lifetime = 0.3f;

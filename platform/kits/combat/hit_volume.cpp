@@ -1,6 +1,7 @@
 #include "platform/kits/combat/hit_volume.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -24,10 +25,17 @@ ArmedDamage armDamage(Random& rng, const HitRoll& roll) {
   return out;
 }
 
+std::span<const std::string_view> strikableTags(std::string_view shooterTag) {
+  static constexpr std::string_view kByPlayer[] = {"Enemy"};
+  static constexpr std::string_view kByEnemy[] = {"Player", "Ally"};
+  if (shooterTag == "Player") return kByPlayer;
+  if (shooterTag == "Enemy") return kByEnemy;
+  return {};
+}
+
 bool canStrike(std::string_view shooterTag, std::string_view targetTag) {
-  if (shooterTag == "Player") return targetTag == "Enemy";
-  if (shooterTag == "Enemy") return targetTag == "Player" || targetTag == "Ally";
-  return false;
+  const std::span<const std::string_view> tags = strikableTags(shooterTag);
+  return std::find(tags.begin(), tags.end(), targetTag) != tags.end();
 }
 
 void HitVolume::start() {
@@ -66,6 +74,11 @@ void HitVolume::resetTargets() {
 
 void HitVolume::onTriggerEnter(Component& other) {
   if (!spent_) strike(other.object());
+}
+
+physics::ContactInterest::Tags HitVolume::contactTags() const {
+  if (typeid(*this) != typeid(HitVolume)) return {};
+  return {.any = false, .tags = strikableTags(shooterTag)};
 }
 
 std::string HitVolume::strike(Object& target) {

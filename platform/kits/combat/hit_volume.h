@@ -1,5 +1,6 @@
 #pragma once
 // HitVolume: the trigger that carries an armed hit to the characters it touches.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/core/asset_ref.h"
 #include "platform/core/component.h"
 #include "platform/core/random.h"
+#include "platform/physics/contact_interest.h"
 
 namespace bolt::kits::combat {
 
@@ -38,8 +40,10 @@ struct ArmedDamage {
 /// r <= min(criticalChance, 100).
 ArmedDamage armDamage(Random& rng, const HitRoll& roll);
 
-/// Whether a hit of side `shooterTag` may strike an object tagged `targetTag`: "Player" strikes
-/// "Enemy"; "Enemy" strikes "Player" and "Ally"; any other side strikes nothing.
+/// The tags a hit of side `shooterTag` may strike: "Player" strikes "Enemy"; "Enemy" strikes
+/// "Player" and "Ally"; any other side strikes nothing.
+std::span<const std::string_view> strikableTags(std::string_view shooterTag);
+/// Whether a hit of side `shooterTag` may strike an object tagged `targetTag`.
 bool canStrike(std::string_view shooterTag, std::string_view targetTag);
 
 /// A trigger volume armed by its shooter. While active it hits each character it touches at
@@ -50,7 +54,9 @@ bool canStrike(std::string_view shooterTag, std::string_view targetTag);
 /// Arming: `arm()` rolls `totalDamage` from the shooter's Combatant (total attack for the
 /// hero's side, base for enemies); a volume neither armed nor given a `totalDamage` arms
 /// itself at start, and `armOnEnable` re-arms at every activation.
-class HitVolume : public Component {
+/// Its touches matter only on the objects its side may strike, so it tells the physics world
+/// so (ContactInterest): a crowd's swings are not tested against each other's bodies.
+class HitVolume : public Component, public physics::ContactInterest {
  public:
   ObjectRef shooter;
   std::string shooterTag = "Player";
@@ -78,6 +84,9 @@ class HitVolume : public Component {
   void start() override;
   void onEnable() override;
   void onTriggerEnter(Component& other) override;
+  /// The tags of the side it strikes (every tag for a type derived from it, whose own hooks
+  /// may do more).
+  Tags contactTags() const override;
 
   /// Rolls `totalDamage` from the shooter's attack and returns it.
   int arm();
