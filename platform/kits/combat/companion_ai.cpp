@@ -71,7 +71,7 @@ void CompanionAI::think() {
   }
   if (Object* f = pickFoe(lead)) {
     following_ = false;
-    engage(f->position());
+    engage(*f);
     return;
   }
   if (!lead) {

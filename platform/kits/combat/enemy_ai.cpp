@@ -46,7 +46,7 @@ Object* EnemyAI::seek() {
 void EnemyAI::think() {
   if (Object* t = seek()) {
     waitUntil_ = -1;
-    engage(t->position());
+    engage(*t);
     return;
   }
   patrol();
