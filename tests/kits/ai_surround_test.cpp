@@ -56,9 +56,9 @@ TEST(Surround, TheOuterRingsTrailTheTargetAndTheInnermostMovesWithIt) {
   s.follow({1.5f, 0, 0});
   EXPECT_EQ(s.positionOf(outer, {1.5f, 0, 0}), outerAtStart);
   EXPECT_NEAR(across(s.positionOf(inner, {1.5f, 0, 0}), {1.5f, 0, 0}), kSpacing, 1e-4f);
-  // Further: the centre is dragged along to two spacings behind.
+  // Further: the centre is dragged along to three spacings behind.
   s.follow({10, 0, 0});
-  EXPECT_NEAR(s.positionOf(outer, {10, 0, 0}).x - outerAtStart.x, 10 - 2 * kSpacing, 1e-3f);
+  EXPECT_NEAR(s.positionOf(outer, {10, 0, 0}).x - outerAtStart.x, 10 - 3 * kSpacing, 1e-3f);
   EXPECT_GE(across(s.positionOf(outer, {10, 0, 0}), {10, 0, 0}), 2 * kSpacing) << "never in the strikers' way";
 }
 

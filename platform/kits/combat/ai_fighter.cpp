@@ -22,9 +22,8 @@ constexpr double kHitShowTime = 0.3;
 // Places around a target are an agent's width apart and this much more.
 constexpr float kPlaceGap = 0.2f;
 constexpr float kDefaultSpacing = 1.2f;
-// Within this of its place a waiting fighter is there: an agent slows down over the last
-// two radii of its walk, and a place that moves on keeps it walking the last of them.
-constexpr float kNearPlace = 0.75f;
+// Within this of its place a waiting fighter is there.
+constexpr float kNearPlace = 0.5f;
 // A place with no mesh this near is off the mesh.
 constexpr float kOffMesh = 0.5f;
 // A fighter whose reach is shorter than the innermost ring stands this far into its reach.

@@ -11,8 +11,8 @@ constexpr float kTwoPi = 6.28318530718f;
 // How far, in spacings, the centre of the outer rings may trail the target, and how far the
 // first outer ring is from that centre: never nearer the target than the innermost ring's
 // fighters need.
-constexpr float kTrail = 2.0f;
-constexpr float kFirstOuterRing = 4.0f;
+constexpr float kTrail = 3.0f;
+constexpr float kFirstOuterRing = 5.0f;
 }  // namespace
 
 Surround::Surround(ObjectRef target, float spacing) : target_(target), spacing_(std::max(spacing, 0.1f)) {}

@@ -12,8 +12,8 @@ namespace bolt::kits::combat {
 /// Rings of evenly spaced places around a target, so that a mob closes in around it instead of
 /// piling onto it. The innermost ring, `spacing` from the target, is where fighters strike
 /// from, and it moves with the target. The outer rings are where the rest wait their turn:
-/// they stand around a centre that trails the target by up to two spacings (so a fight that
-/// shuffles about does not make the whole mob shuffle with it), the first of them four spacings
+/// they stand around a centre that trails the target by up to three spacings (so a fight that
+/// moves about does not make the whole mob shuffle with it), the first of them five spacings
 /// from that centre and each further one `spacing` beyond the last. Neighbours stand about
 /// `spacing` apart. A fighter holds one place at a time: the free one nearest the side it comes
 /// from on the innermost ring with room. Rings are added as they fill. Angles are about the
