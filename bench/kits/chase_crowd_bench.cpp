@@ -1,14 +1,14 @@
 // A mob on the hero: 500 foot soldiers (the level template's sheet, capsule, agent, AI and swing
 // volume) around an immortal hero who strolls a small circle on a navmesh. The baseline is the
 // same soldiers in the same engine, crowd and physics world before they notice the hero: they
-// stand where they were placed. The chase is measured once the mob has closed in and settled.
+// stand where they were placed. The chase is measured once the mob has reached the hero.
 // Refs resolve against the engine made last, so the two sides cannot be two engines framed in
 // turn; they are the two phases of one engine, in every repetition.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "combat/register_combat.h"
@@ -33,9 +33,11 @@ namespace bolt::bench {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kTimedFrames = 300;
-// Long enough for the farthest soldier to reach the hero (25 m at 3.4 m/s) and the mob to settle.
-constexpr float kSettleSeconds = 12.0f;
+constexpr int kIdleFrames = 600;
+// The chase is timed from when the last soldiers arrive (25 m at 3.4 m/s) for 20 s: the mob
+// closing in, taking its places (or piling up) and fighting.
+constexpr float kArriveSeconds = 6.0f;
+constexpr int kChaseFrames = 1200;
 
 void registerTypes() {
   physics::registerPhysicsTypes();
@@ -143,17 +145,38 @@ struct Mob {
     engine.frame(kFrame);
     pairs += physicsWorld->lastStep().touchingPairs;
   }
-  /// Milliseconds per frame over `frames` frames.
-  double timed(int frames) {
-    using Clock = std::chrono::steady_clock;
-    const auto t0 = Clock::now();
-    for (int i = 0; i < frames; ++i) frame();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
+  /// The mean and the 95th percentile of this thread's processor time per frame over `frames`
+  /// frames, in milliseconds: the machine is shared, and time the thread spends waiting for a
+  /// core belongs to neither side.
+  struct Timing {
+    double mean = 0, p95 = 0;
+  };
+  Timing timed(int frames) {
+    std::vector<double> each;
+    double sum = 0;
+    for (int i = 0; i < frames; ++i) {
+      const double t0 = threadMilliseconds();
+      frame();
+      each.push_back(threadMilliseconds() - t0);
+      sum += each.back();
+    }
+    std::sort(each.begin(), each.end());
+    return {sum / frames, each[static_cast<size_t>(frames * 95 / 100)]};
+  }
+  static double threadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
   }
   void run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) frame();
   }
 
+  int swings() const {
+    int n = 0;
+    for (const kits::combat::EnemyAI* s : soldiers) n += s->attacks();
+    return n;
+  }
   int within(float metres) const {
     int n = 0;
     const Vec3 h = hero->position();
@@ -182,17 +205,20 @@ void BM_ChaseCrowd(benchmark::State& state) {
     Registry::get().resetAllClassFields();
     Mob mob(n);
     mob.run(1.0f);
-    const double idle = mob.timed(kTimedFrames);
+    const Mob::Timing idle = mob.timed(kIdleFrames);
     mob.notice(true);
-    mob.run(kSettleSeconds);
+    mob.run(kArriveSeconds);
     const int healthBefore = mob.heroSheet->health;
+    const int swingsBefore = mob.swings();
     mob.pairs = 0;
-    const double chase = mob.timed(kTimedFrames);
-    state.counters["frame_ms"] = chase;  // the goal: under 5
-    state.counters["idle_frame_ms"] = idle;
-    state.counters["ratio"] = chase / idle;  // the goal: at most 2
-    state.counters["damage_per_frame"] = static_cast<double>(healthBefore - mob.heroSheet->health) / kTimedFrames;
-    state.counters["touching_pairs"] = static_cast<double>(mob.pairs) / kTimedFrames;
+    const Mob::Timing chase = mob.timed(kChaseFrames);
+    state.counters["frame_ms"] = chase.mean;  // the goal: under 5
+    state.counters["p95_frame_ms"] = chase.p95;
+    state.counters["idle_frame_ms"] = idle.mean;
+    state.counters["ratio"] = chase.mean / idle.mean;  // the goal: at most 2
+    state.counters["damage_per_frame"] = static_cast<double>(healthBefore - mob.heroSheet->health) / kChaseFrames;
+    state.counters["swings_per_frame"] = static_cast<double>(mob.swings() - swingsBefore) / kChaseFrames;
+    state.counters["touching_pairs"] = static_cast<double>(mob.pairs) / kChaseFrames;
     state.counters["within_3m"] = mob.within(3.0f);
     state.counters["closest_pair_m"] = mob.closestPair();
   }
