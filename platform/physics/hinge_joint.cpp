@@ -21,7 +21,7 @@ void HingeJoint::destroyed() {
   if (PhysicsWorld* w = worldOf(engine())) w->jointRemoved(*this);
 }
 
-// ---- the world's side: constraints built from the joints, motors applied every step ----
+// The world's side: constraints built from the joints, motors applied every step.
 
 void PhysicsWorld::syncJoints(float dt) {
   State& s = *s_;

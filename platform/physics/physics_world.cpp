@@ -106,7 +106,7 @@ void PhysicsWorld::physicsStep(Engine&, float dt) {
   deliverEvents();
 }
 
-// ---- settings ---------------------------------------------------------------------------
+// Settings.
 
 void PhysicsWorld::setGravity(Vec3 g) {
   gravity_ = g;
@@ -157,7 +157,7 @@ bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const 
   return a.worldId_ >= 0 && b.worldId_ >= 0 && s_->ignored.count(pairKey(a.worldId_, b.worldId_)) > 0;
 }
 
-// ---- registration from the components' hooks ---------------------------------------------
+// Registration from the components' hooks.
 
 void PhysicsWorld::colliderEnabled(Collider& c) {
   if (c.worldId_ < 0) {

@@ -65,7 +65,7 @@ class PhysicsWorld : public System {
 
   void physicsStep(Engine& engine, float dt) override;
 
-  // ---- settings ----
+  // Settings.
   Vec3 gravity() const { return gravity_; }
   void setGravity(Vec3 g);
   /// The layer matrix: whether colliders on layers `a` and `b` collide and touch at all.
@@ -76,7 +76,7 @@ class PhysicsWorld : public System {
   void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
   bool collisionIgnored(const Collider& a, const Collider& b) const;
 
-  // ---- queries: they see the world as of the last step, plus colliders added since ----
+  // Queries: they see the world as of the last step, plus colliders added since.
   /// The nearest hit along the ray within `maxDistance`.
   std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
                                     uint32_t layerMask = kDefaultQueryMask,
@@ -95,7 +95,7 @@ class PhysicsWorld : public System {
   /// Moves colliders and kinematic bodies to their objects now rather than at the next step.
   void syncTransforms();
 
-  // ---- debug view ----
+  // Debug view.
   /// Off by default; when on, `debugLines` outlines every collider (triggers in green).
   bool debugDraw = false;
   void debugLines(std::vector<DebugLine>& out);
@@ -104,7 +104,7 @@ class PhysicsWorld : public System {
   /// The Bullet world itself, for benchmarks and tools; the layer owns its objects.
   btDiscreteDynamicsWorld& bulletWorld();
 
-  // ---- for the physics components (they call these from their hooks) ----
+  // For the physics components (they call these from their hooks).
   void colliderEnabled(Collider& c);
   void colliderDisabled(Collider& c);
   void colliderRemoved(Collider& c);

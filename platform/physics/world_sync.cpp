@@ -107,7 +107,7 @@ bool carries(const Object& o) {
 
 }  // namespace
 
-// ---- build and tear down ----------------------------------------------------------------
+// Build and tear down.
 
 void PhysicsWorld::invalidate(Object& o) {
   tearDown(o);
@@ -270,7 +270,7 @@ void PhysicsWorld::build(Object& o) {
   b.wasActive = true;
 }
 
-// ---- around the step --------------------------------------------------------------------
+// Around the step.
 
 void PhysicsWorld::syncTransforms() {
   flush();

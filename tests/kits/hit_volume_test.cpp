@@ -248,7 +248,7 @@ TEST_F(HitVolumeTest, PopupsRiseFadeAndGo) {
   EXPECT_EQ(ref.get(), nullptr);
 }
 
-// ---- which contacts a volume makes ----------------------------------------------------------
+// Which contacts a volume makes.
 
 /// Counts every collider that enters its object's colliders, as the vehicle objectives do.
 class EntryCounter : public Component {

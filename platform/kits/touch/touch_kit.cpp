@@ -15,7 +15,7 @@ input::Input* inputOf(const Component& c) { return c.engine().service<input::Inp
 
 }  // namespace
 
-// ---- joystick -------------------------------------------------------------------------------
+// Joystick.
 
 void TouchJoystick::set(Vec2 v) {
   value_ = v;
@@ -69,7 +69,7 @@ void TouchJoystick::reflect() {
       .field("handle", &TouchJoystick::handle);
 }
 
-// ---- button ---------------------------------------------------------------------------------
+// Button.
 
 void TouchButton::pointerDown(const ui::PointerInfo& p) {
   if (pointer_ >= 0) return;
@@ -93,7 +93,7 @@ void TouchButton::reflect() {
   Registry::get().type<TouchButton>("TouchButton").base<ui::Widget>().field("buttonName", &TouchButton::buttonName);
 }
 
-// ---- track pad ------------------------------------------------------------------------------
+// Track pad.
 
 void TouchPad::pointerDown(const ui::PointerInfo& p) {
   if (pointer_ < 0) pointer_ = p.id;
