@@ -2,8 +2,6 @@
 
 #include "platform/kits/combat/companion_ai.h"
 #include "platform/kits/combat/enemy_ai.h"
-#include "platform/kits/combat/companion_ai.h"
-#include "platform/kits/combat/enemy_ai.h"
 #include "platform/kits/combat/global_conditions.h"
 #include "platform/kits/combat/hit_volume.h"
 #include "platform/kits/combat/orbit_camera.h"
@@ -19,8 +17,6 @@ void registerCombatKitTypes() {
   PlayerController::reflect();
   OrbitCamera::reflect();
   WindowManager::reflect();
-  EnemyAI::reflect();
-  CompanionAI::reflect();
   EnemyAI::reflect();
   CompanionAI::reflect();
 }
