@@ -11,6 +11,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/kits/crowd_hero.h"
 #include "combat/register_combat.h"
 #include "combat/status.h"
 #include "platform/anim/register_anim.h"
@@ -68,17 +69,9 @@ struct Mob {
     floor->add<physics::BoxCollider>()->size = {90, 1, 90};
     level->add<nav::NavSurface>();
 
-    hero = engine.create("Hero");
-    hero->setTag("Player");
-    auto* mover = hero->add<physics::CharacterMover>();
-    mover->radius = 0.4f;
-    mover->height = 1.8f;
-    mover->center = Vec3(0, 0.9f, 0);
-    heroSheet = static_cast<combat::StatusC*>(hero->add(Registry::get().of<combat::StatusC>(), [](Component& c) {
-      auto& s = static_cast<combat::StatusC&>(c);
-      s.maxHealth = s.totalMaxHealth = s.health = 1'000'000'000;  // it takes every hit and stands
-      s.def = 3;
-    }));
+    const CrowdHero made = makeCrowdHero(engine, 3);
+    hero = made.object;
+    heroSheet = made.sheet;
 
     // A sunflower disc from 5 to 25 m around the hero.
     for (int i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/kits/crowd_hero.h"
 #include "combat/register_combat.h"
 #include "combat/status.h"
 #include "platform/anim/register_anim.h"
@@ -61,17 +62,9 @@ struct Arena {
     physics::PhysicsWorld::install(engine);
     render::RenderWorld::install(engine);
 
-    hero = engine.create("Hero");
-    hero->setTag("Player");
-    auto* mover = hero->add<physics::CharacterMover>();
-    mover->radius = 0.4f;
-    mover->height = 1.8f;
-    mover->center = Vec3(0, 0.9f, 0);
-    heroSheet = static_cast<combat::StatusC*>(hero->add(Registry::get().of<combat::StatusC>(), [](Component& c) {
-      auto& s = static_cast<combat::StatusC&>(c);
-      s.maxHealth = s.totalMaxHealth = s.health = 1'000'000'000;  // it takes every hit and stands
-      s.def = 2;
-    }));
+    const CrowdHero made = makeCrowdHero(engine, 2);
+    hero = made.object;
+    heroSheet = made.sheet;
 
     // Rings from inside the reach out past the detect radius.
     for (int i = 0; i < enemies; ++i) {
