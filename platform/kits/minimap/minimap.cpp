@@ -7,78 +7,168 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 
 namespace bolt::kits::minimap {
 
 namespace {
 
-/// Heading about the vertical axis in radians, 0 along +z, from the object's forward.
-float headingOf(const Object& o) {
-  const Vec3 f = o.forward();
-  return std::atan2(f.x, f.z);
-}
-
 render::Rect squareAt(Vec2 centre, float side) { return {centre.x - side * 0.5f, centre.y - side * 0.5f, side, side}; }
+
+bool onMap(render::Rect r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
+
+constexpr int kLargestPicture = 512;
+
+/// Whether the street picture painted for `before` still shows `now` to within half a pixel.
+bool sameView(const MapFrame& before, const MapFrame& now) {
+  const float halfPixel = 0.5f / std::max(now.pixelsPerUnit(), 1e-3f);
+  const Vec2 moved{now.centre.x - before.centre.x, now.centre.z - before.centre.z};
+  const float edge = std::max(now.rect.w, now.rect.h) * 0.5f;
+  return before.rect == now.rect && before.range == now.range && glm::length(moved) < halfPixel &&
+         std::abs(now.upHeading - before.upHeading) * edge < 0.5f;
+}
 
 }  // namespace
 
-Vec2 MiniMap::mapPoint(render::Rect rect, Vec3 centre, float yawDegrees, Vec3 world) const {
-  float dx = world.x - centre.x;
-  float dz = world.z - centre.z;
-  if (rotateWithTarget) {
-    // Turn the map so the target's heading points up.
-    const float a = glm::radians(yawDegrees);
-    const float c = std::cos(a), s = std::sin(a);
-    const float rx = dx * c - dz * s;
-    const float rz = dx * s + dz * c;
-    dx = rx;
-    dz = rz;
+Object* MiniMap::followed() {
+  Object* t = target.get();
+  if ((t && t->activeInHierarchy()) || followTag.empty()) return t;
+  if (Object* found = engine().findWithTag(followTag)) {
+    target = found->ref();
+    return found;
   }
-  const float r = std::max(range, 1e-3f);
-  const Vec2 mid{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
-  return {mid.x + dx / r * rect.w * 0.5f, mid.y - dz / r * rect.h * 0.5f};
+  return t;
+}
+
+float MiniMap::upHeading(const Object& followedObject) const {
+  if (Object* cam = rotateWith.get(); cam && cam->activeInHierarchy())
+    if (auto h = groundHeading(cam->forward())) return *h;
+  if (rotateWithMainCamera)
+    if (render::Camera* cam = render::Camera::main(engine()))
+      if (auto h = groundHeading(cam->object().forward())) return *h;
+  if (rotateWithTarget) return groundHeading(followedObject.forward()).value_or(0.0f);
+  return 0.0f;
+}
+
+MapFrame MiniMap::frameFor(render::Rect rect, const Object& followedObject) const {
+  return {rect, followedObject.position(), range, upHeading(followedObject)};
+}
+
+bool MiniMap::haloShown() const {
+  if (objectiveHalo.w <= 0) return false;
+  if (objectiveBlinkSeconds <= 0) return true;
+  const double t = engine().time().unscaledTime;
+  return std::fmod(t, static_cast<double>(objectiveBlinkSeconds)) < objectiveBlinkSeconds * 0.5;
 }
 
 void MiniMap::draw(render::Draw2D& d, const ui::WidgetPlace& place) {
   const render::Rect rect = place.rect;
   if (rect.w <= 0 || rect.h <= 0) return;
   d.fillRect(rect, background);
-  Object* followed = target.get();
-  if (!followed) return;
+  Object* centreObject = followed();
+  if (!centreObject) return;
 
-  const Vec3 centre = followed->position();
-  const float heading = headingOf(*followed);
-  const float yaw = glm::degrees(heading);
+  const MapFrame frame = frameFor(rect, *centreObject);
   const float unit = place.scale.x;
   d.pushClip(rect);
-  for (MiniMapMarker* m : MarkerRoster::of(engine()).live()) {
-    if (!m->isActiveAndEnabled()) continue;
-    Object* t = m->target.get();
-    if (!t || !t->activeInHierarchy()) continue;
-    const Vec2 p = mapPoint(rect, centre, yaw, t->position());
-    // Only markers whose point lies on the map; a marker straddling the edge is cut by the clip.
-    if (p.x < rect.x || p.x > rect.x + rect.w || p.y < rect.y || p.y > rect.y + rect.h) continue;
-    d.fillRect(squareAt(p, m->size * unit), m->color);
+  drawStreets(d, frame);
+  const std::vector<MiniMapMarker*> markers = MarkerRoster::of(engine()).live();
+  const bool halo = haloShown();
+  // Objectives go over everything else, so a crowd of enemies never hides where to go.
+  for (bool objectives : {false, true}) {
+    for (MiniMapMarker* m : markers) {
+      if (m->objective != objectives) continue;
+      Object* t = m->shownTarget();
+      if (!t) continue;
+      const Vec2 p = frame.toScreen(t->position());
+      if (!onMap(rect, p)) {
+        if (objectives && edgeArrows) {
+          const float length = edgeArrowSize * unit;
+          const Vec2 tip = clampToEdge(rect, frame.middle(), p, 2.0f * unit);
+          const std::vector<Vec2> head = arrowHead(tip, p - frame.middle(), length);
+          fillConvex(d, head, rect, m->color);
+        }
+        continue;
+      }
+      const float side = m->size * unit * (objectives ? objectiveScale : 1.0f);
+      if (objectives && halo) d.fillRect(squareAt(p, side * 1.6f), objectiveHalo);
+      d.fillRect(squareAt(p, side), m->color);
+    }
   }
-  const Vec2 mid{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+
+  const Vec2 mid = frame.middle();
   const float side = selfSize * unit;
-  // The followed object is a dot with a smaller nose pointing where it faces.
-  const Vec2 facing = rotateWithTarget ? Vec2(0, -1) : Vec2(std::sin(heading), -std::cos(heading));
-  d.fillRect(squareAt(mid, side), selfColor);
-  d.fillRect(squareAt(mid + facing * side * 0.75f, side * 0.5f), selfColor);
+  const Vec2 facing = frame.screenDirection(groundHeading(centreObject->forward()).value_or(frame.upHeading));
+  if (headingArrow) {
+    // The arrow's centroid (a third of the way up from its base) sits on the followed object;
+    // a dark rim keeps it readable over a light street.
+    const float length = side * 1.4f, rimLength = length + 3.0f * unit;
+    fillConvex(d, arrowHead(mid + facing * (rimLength * 2.0f / 3.0f), facing, rimLength), rect, {0, 0, 0, 0.7f});
+    fillConvex(d, arrowHead(mid + facing * (length * 2.0f / 3.0f), facing, length), rect, selfColor);
+  } else {
+    // The followed object is a dot with a smaller nose pointing where it faces.
+    d.fillRect(squareAt(mid, side), selfColor);
+    d.fillRect(squareAt(mid + facing * side * 0.75f, side * 0.5f), selfColor);
+  }
   d.popClip();
 }
+
+void MiniMap::drawStreets(render::Draw2D& d, const MapFrame& frame) {
+  Object* root = streets.get();
+  if (!root) return;
+  if (!stripsOf_ || *stripsOf_ != streets) {
+    strips_ = gatherStreets(*root, streetMaterial, streetWidth);
+    stripsOf_ = streets;
+    painted_.reset();
+  }
+  if (strips_.empty()) return;
+  if (!painted_ || uploadedTo_ != &d || !picture_.valid() || !sameView(*painted_, frame)) {
+    const int w = std::clamp(static_cast<int>(std::lround(frame.rect.w)), 1, kLargestPicture);
+    const int h = std::clamp(static_cast<int>(std::lround(frame.rect.h)), 1, kLargestPicture);
+    paintStreets(strips_, frame, w, h, streetColor, pixels_);
+    releasePicture();
+    picture_ = d.uploadTexture({pixels_, w, h, render::PixelFormat::RGBA8});
+    uploadedTo_ = &d;
+    painted_ = frame;
+  }
+  d.image(frame.rect, picture_, {1, 1, 1, 1});
+}
+
+void MiniMap::releasePicture() {
+  if (!picture_.valid()) return;
+  // Textures belong to the renderer's Draw2D; when the renderer is already gone, so are they.
+  auto* renderer = engine().service<render::Renderer>();
+  if (renderer && &renderer->draw2d() == uploadedTo_) uploadedTo_->releaseTexture(picture_);
+  picture_ = {};
+  uploadedTo_ = nullptr;
+}
+
+void MiniMap::destroyed() { releasePicture(); }
 
 void MiniMap::reflect() {
   Registry::get()
       .type<MiniMap>("MiniMap")
       .base<ui::Widget>()
       .field("target", &MiniMap::target)
+      .field("followTag", &MiniMap::followTag)
       .field("range", &MiniMap::range)
       .field("rotateWithTarget", &MiniMap::rotateWithTarget)
+      .field("rotateWith", &MiniMap::rotateWith)
+      .field("rotateWithMainCamera", &MiniMap::rotateWithMainCamera)
       .field("background", &MiniMap::background)
       .field("selfColor", &MiniMap::selfColor)
-      .field("selfSize", &MiniMap::selfSize);
+      .field("selfSize", &MiniMap::selfSize)
+      .field("headingArrow", &MiniMap::headingArrow)
+      .field("streets", &MiniMap::streets)
+      .field("streetMaterial", &MiniMap::streetMaterial)
+      .field("streetWidth", &MiniMap::streetWidth)
+      .field("streetColor", &MiniMap::streetColor)
+      .field("objectiveScale", &MiniMap::objectiveScale)
+      .field("objectiveHalo", &MiniMap::objectiveHalo)
+      .field("objectiveBlinkSeconds", &MiniMap::objectiveBlinkSeconds)
+      .field("edgeArrows", &MiniMap::edgeArrows)
+      .field("edgeArrowSize", &MiniMap::edgeArrowSize);
 }
 
 void MiniMapMarker::created() {
@@ -92,6 +182,12 @@ void MiniMapMarker::destroyed() {
 
 bool MiniMapMarker::hasTarget() const { return target.get() != nullptr; }
 
+Object* MiniMapMarker::shownTarget() const {
+  if (!isActiveAndEnabled()) return nullptr;
+  Object* t = target.get();
+  return t && t->activeInHierarchy() ? t : nullptr;
+}
+
 void MiniMapMarker::reflect() {
   Registry::get()
       .type<MiniMapMarker>("MiniMapMarker")
@@ -99,6 +195,8 @@ void MiniMapMarker::reflect() {
       .field("color", &MiniMapMarker::color)
       .field("size", &MiniMapMarker::size)
       .field("followSelfAtStart", &MiniMapMarker::followSelfAtStart)
+      .field("objective", &MiniMapMarker::objective)
+      .field("enemy", &MiniMapMarker::enemy)
       .op("clearTarget", &MiniMapMarker::clearTarget);
 }
 
