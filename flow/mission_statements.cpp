@@ -29,7 +29,13 @@ void MissonStatements::start() {
   else  // the buttons still come, so a level without a statement can be played
     engine().log().print("MissonStatements: no mission statement for level {} ({} given)", currentLevel,
                          missionStatements.size());
+  if (ui::Text* line = objectiveLine.get()) line->text = statement;
   startSequence(typeStatement(std::move(statement)));
+}
+
+void MissonStatements::onDisable() {
+  // The briefing is over (the panel is closed): the map is part of play again.
+  if (Object* map = Minmap.get()) map->setActive(true);
 }
 
 Sequence MissonStatements::typeStatement(std::string statement) {
@@ -54,7 +60,8 @@ void MissonStatements::reflect() {
       .field("tik", &MissonStatements::tik)
       .field("Play_Btn", &MissonStatements::Play_Btn)
       .field("Rec", &MissonStatements::Rec)
-      .field("Minmap", &MissonStatements::Minmap);
+      .field("Minmap", &MissonStatements::Minmap)
+      .field("objectiveLine", &MissonStatements::objectiveLine);
 }
 
 }  // namespace bolt::flow

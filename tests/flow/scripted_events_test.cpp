@@ -202,6 +202,25 @@ TEST_F(ScriptedEvents, MissionStatementIsTypedLetterByLetterThenThePlayButtonsSh
   EXPECT_TRUE(rec->activeSelf());
 }
 
+TEST_F(ScriptedEvents, TheMapComesBackWhenTheBriefingClosesAndTheHudKeepsTheStatement) {
+  base::keys::CurrentLevel.set(1);
+  Object* panel = make("InstructionPanel");
+  Object* map = make("MiniMap");
+  auto* line = add<ui::Text>(make("ObjectiveLine"));
+  add<MissonStatements>(panel, [&](MissonStatements& m) {
+    m.missionStatements = {"Defuse the bomb."};
+    m.Minmap = map->ref();
+    m.objectiveLine = CompRef<ui::Text>(line);
+  });
+  frames(1);
+  EXPECT_FALSE(map->activeSelf()) << "hidden while the statement types";
+  EXPECT_EQ(line->text, "Defuse the bomb.") << "the whole statement at once, for after the briefing";
+  frames(5);
+  EXPECT_FALSE(map->activeSelf());
+  panel->setActive(false);  // the continue button closes the panel
+  EXPECT_TRUE(map->activeSelf());
+}
+
 TEST_F(ScriptedEvents, MissionStatementButtonsStillComeForALevelWithoutAStatement) {
   base::keys::CurrentLevel.set(9);
   Object* play = make("Play_Btn", Vec3(0), "", false);
