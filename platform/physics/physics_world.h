@@ -89,6 +89,13 @@ class PhysicsWorld : public System {
   /// The nearest hit on the straight line from `from` to `to`.
   std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, uint32_t layerMask = kDefaultQueryMask,
                                      QueryTriggers triggers = QueryTriggers::Collide);
+  /// The first collider a sphere of `radius` meets when swept from `origin` along `direction`
+  /// for up to `maxDistance`: `distance` is how far its centre got, `point` where it touched.
+  /// Colliders on `ignore` and its children are skipped (the caster's own body). A sphere that
+  /// already overlaps a collider at `origin` hits it at distance 0.
+  std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                       uint32_t layerMask = kDefaultQueryMask,
+                                       QueryTriggers triggers = QueryTriggers::Collide, const Object* ignore = nullptr);
   /// Colliders touching or inside the sphere, each once, in their objects' creation order.
   std::vector<Collider*> overlapSphere(Vec3 center, float radius, uint32_t layerMask = kDefaultQueryMask,
                                        QueryTriggers triggers = QueryTriggers::Collide);

@@ -1,4 +1,4 @@
-// Ray casts, line casts and sphere overlaps against the built world.
+// Ray casts, line casts, sphere casts and sphere overlaps against the built world.
 #include <algorithm>
 #include <cmath>
 
@@ -41,14 +41,39 @@ struct FilteredRay : Base {
 using ClosestRay = FilteredRay<btCollisionWorld::ClosestRayResultCallback>;
 using AllRays = FilteredRay<btCollisionWorld::AllHitsRayResultCallback>;
 
+// Whether a query that skips `ignore` and its children (the caster's own body) sees `co`.
+bool outside(const PhysicsWorld::State& s, const btCollisionObject* co, const Object* ignore) {
+  if (!ignore) return true;
+  const Object& o = s.colliders[static_cast<size_t>(slotOf(co))].collider->object();
+  return &o != ignore && !o.isChildOf(*ignore);
+}
+
+// A sweep that sees what the mask and trigger choice accept, less the caster's own colliders.
+struct FilteredSweep : btCollisionWorld::ClosestConvexResultCallback {
+  const PhysicsWorld::State& s;
+  uint32_t mask;
+  QueryTriggers triggers;
+  const Object* ignore;
+  FilteredSweep(const PhysicsWorld::State& state, const btVector3& from, const btVector3& to, uint32_t m, QueryTriggers t,
+                const Object* skip)
+      : ClosestConvexResultCallback(from, to), s(state), mask(m), triggers(t), ignore(skip) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return accepts(s, co, mask, triggers) && outside(s, co, ignore);
+  }
+};
+
 struct Overlaps : btCollisionWorld::ContactResultCallback {
   const PhysicsWorld::State& s;
   uint32_t mask;
   QueryTriggers triggers;
+  const Object* ignore;
   std::vector<int32_t> ids;
-  Overlaps(const PhysicsWorld::State& state, uint32_t m, QueryTriggers t) : s(state), mask(m), triggers(t) {}
+  Overlaps(const PhysicsWorld::State& state, uint32_t m, QueryTriggers t, const Object* skip = nullptr)
+      : s(state), mask(m), triggers(t), ignore(skip) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return accepts(s, static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return accepts(s, co, mask, triggers) && outside(s, co, ignore);
   }
   btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b,
                            int, int) override {
@@ -104,6 +129,33 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
   }
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return hits;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                   uint32_t layerMask, QueryTriggers triggers, const Object* ignore) {
+  flush();
+  const float length = glm::length(direction);
+  if (!(length > 0) || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
+  const float reach = std::min(maxDistance, kFarAway);
+  const Vec3 to = origin + direction / length * reach;
+  btSphereShape sphere(radius);
+  const btTransform start(btQuaternion::getIdentity(), toBt(origin)), end(btQuaternion::getIdentity(), toBt(to));
+  // A sweep does not see what it starts inside; a camera whose pivot grazes a wall must.
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(start);
+  Overlaps inside(*s_, layerMask, triggers, ignore);
+  s_->world.contactTest(&probe, inside);
+  if (!inside.ids.empty()) {
+    const int32_t id = *std::min_element(inside.ids.begin(), inside.ids.end());
+    if (id >= 0) return RaycastHit{s_->colliders[static_cast<size_t>(id)].collider, origin, -direction / length, 0.0f};
+  }
+  FilteredSweep sweep(*s_, start.getOrigin(), end.getOrigin(), layerMask, triggers, ignore);
+  s_->world.convexSweepTest(&sphere, start, end, sweep);
+  if (!sweep.hasHit()) return std::nullopt;
+  const int32_t id = slotOf(sweep.m_hitCollisionObject);
+  return RaycastHit{s_->colliders[static_cast<size_t>(id)].collider, toGlm(sweep.m_hitPointWorld),
+                    toGlm(sweep.m_hitNormalWorld.normalized()), sweep.m_closestHitFraction * reach};
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, uint32_t layerMask, QueryTriggers triggers) {

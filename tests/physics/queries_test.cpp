@@ -1,4 +1,4 @@
-// Ray casts, line casts and sphere overlaps: nearest first, layer masks, triggers.
+// Ray casts, line casts, sphere casts and sphere overlaps: nearest first, layer masks, triggers.
 #include <algorithm>
 
 #include "tests/physics/physics_fixture.h"
@@ -105,6 +105,46 @@ TEST_F(Queries, ASphereOverlapReturnsEveryColliderItTouchesOnce) {
     for (Collider* col : world->overlapSphere(c.center, c.radius, c.mask, c.triggers)) names.push_back(col->object().name());
     EXPECT_EQ(names, c.expected);
   }
+}
+
+TEST_F(Queries, ASphereCastHitsWhatARayPassesByAndSkipsTriggersAndItsOwner) {
+  // The caster's own body around the origin: a box and, on a child, a sphere.
+  Object* owner = make("Owner", {0, 0, 0.8f});
+  add<BoxCollider>(owner);
+  add<SphereCollider>(make("OwnerPart", {1, 0, 0.8f}, owner));
+  struct Case {
+    const char* name;
+    Vec3 origin;
+    float radius, maxDistance;
+    uint32_t mask;
+    QueryTriggers triggers;
+    const Object* ignore;
+    std::string expected;
+    float distance;
+  };
+  const uint32_t def = physics::kDefaultQueryMask;
+  // From z = 0.8 along +x a ray passes 0.3 beside the near box's edge (x 4.5, z 0.5); a sphere of
+  // radius 0.5 touches that edge when its centre is 0.4 short of it.
+  const Case cases[] = {
+      {"past the edge a ray misses", {0, 0, 0.8f}, 0.5f, 30, def & ~(1u << 9), QueryTriggers::Ignore, owner, "Near", 4.1f},
+      {"a thin sphere slips by", {0, 0, 0.8f}, 0.2f, 30, def & ~(1u << 9), QueryTriggers::Ignore, owner, "nothing", 0},
+      {"its own colliders are no obstacle", {0, 0, 0}, 0.5f, 30, def, QueryTriggers::Collide, owner, "Near", 4.0f},
+      {"otherwise it starts inside them", {0, 0, 0}, 0.5f, 30, def, QueryTriggers::Collide, nullptr, "Owner", 0},
+      {"a trigger stops it when asked", {6.2f, 0, 0}, 0.5f, 30, def, QueryTriggers::Collide, nullptr, "Trigger", 0.8f},
+      {"and not otherwise", {6.2f, 0, 0}, 0.5f, 30, def, QueryTriggers::Ignore, nullptr, "Far", 4.8f},
+      {"too short to reach", {6.2f, 0, 0}, 0.5f, 0.7f, def, QueryTriggers::Collide, nullptr, "nothing", 0},
+      {"no radius", {6.2f, 0, 0}, 0, 30, def, QueryTriggers::Collide, nullptr, "nothing", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto hit = world->sphereCast(c.origin, c.radius, {1, 0, 0}, c.maxDistance, c.mask, c.triggers, c.ignore);
+    EXPECT_EQ(name(hit), c.expected);
+    // Bullet rounds a box's edges by its collision margin (0.04).
+    if (hit) {
+      EXPECT_NEAR(hit->distance, c.distance, 0.04f);
+    }
+  }
+  EXPECT_EQ(name(world->sphereCast({6.2f, 0, 0}, 0.5f, {0, 0, 0}, 30)), "nothing") << "no direction";
 }
 
 TEST_F(Queries, QueriesSeeCollidersMadeThisFrameAndTeleportsOnceSynced) {
