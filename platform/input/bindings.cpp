@@ -141,15 +141,21 @@ Bindings Bindings::defaults() {
   AxisBinding vertical{.name = "Vertical", .positive = {key("w"), key("up")}, .negative = {key("s"), key("down")}};
   vertical.gamepadAxis = SDL_CONTROLLER_AXIS_LEFTY;
   vertical.gamepadInvert = true;
-  b.axes = {horizontal, vertical,
-            AxisBinding{.name = "Mouse X", .sensitivity = 0.1f, .dead = 0, .mouse = "x"},
-            AxisBinding{.name = "Mouse Y", .sensitivity = 0.1f, .dead = 0, .mouse = "y"},
+  // The right stick looks around as the mouse does, so a camera reads one pair of axes.
+  AxisBinding lookX{.name = "Mouse X", .sensitivity = 0.1f, .dead = 0, .mouse = "x"};
+  lookX.gamepadAxis = SDL_CONTROLLER_AXIS_RIGHTX;
+  AxisBinding lookY{.name = "Mouse Y", .sensitivity = 0.1f, .dead = 0, .mouse = "y"};
+  lookY.gamepadAxis = SDL_CONTROLLER_AXIS_RIGHTY;
+  lookY.gamepadInvert = true;
+  b.axes = {horizontal, vertical, lookX, lookY,
             AxisBinding{.name = "Mouse ScrollWheel", .sensitivity = 0.1f, .dead = 0, .mouse = "wheel"}};
   b.buttons = {
       ButtonBinding{"Fire1", {key("left ctrl"), key("mouse 0")}, {SDL_CONTROLLER_BUTTON_A}},
       ButtonBinding{"Fire2", {key("left alt"), key("mouse 1")}, {SDL_CONTROLLER_BUTTON_B}},
       ButtonBinding{"Fire3", {key("left shift"), key("mouse 2")}, {SDL_CONTROLLER_BUTTON_X}},
       ButtonBinding{"Jump", {key("space")}, {SDL_CONTROLLER_BUTTON_Y}},
+      // Held: frees the captured pointer to reach on-screen buttons (the camera stops orbiting).
+      ButtonBinding{"FreePointer", {key("left alt")}, {}},
   };
   return b;
 }

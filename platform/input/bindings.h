@@ -42,7 +42,8 @@ struct Bindings {
   std::vector<ButtonBinding> buttons;
 
   /// Horizontal (a/d, arrows, left stick), Vertical (s/w, arrows, left stick), Mouse X,
-  /// Mouse Y, Mouse ScrollWheel; buttons Fire1 (left ctrl, mouse 0, pad A), Fire2, Fire3, Jump (space, pad Y).
+  /// Mouse Y (the mouse, right stick), Mouse ScrollWheel; buttons Fire1 (left ctrl, mouse 0, pad A),
+  /// Fire2, Fire3, Jump (space, pad Y), FreePointer (left alt).
   static Bindings defaults();
   const AxisBinding* axis(std::string_view name) const;
   const ButtonBinding* button(std::string_view name) const;

@@ -77,7 +77,7 @@ void Input::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
       pendingMouseDelta_ += Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-      if (!pointerLocked_)
+      if (!pointerCaptured())
         pendingPointers_.push_back({0, PointerPhase::Move, Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -89,8 +89,8 @@ void Input::handleEvent(const SDL_Event& e) {
         else releaseKey(mouseCode(button));
       }
       if (button == 0) {
-        // A locked pointer sits in the middle of the window, as the UI sees it.
-        const Vec2 at = pointerLocked_ ? viewSize_ * 0.5f : Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        // A captured pointer sits in the middle of the window, as the UI sees it.
+        const Vec2 at = pointerCaptured() ? viewSize_ * 0.5f : Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         pendingPointers_.push_back({0, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, at});
       }
       break;
@@ -216,21 +216,18 @@ void Input::updateAxis(AxisState& a, float dt) {
     }
     if (!b->mouse.empty()) {
       const float m = b->mouse == "x" ? mouseDelta_.x : b->mouse == "y" ? -mouseDelta_.y : wheelDelta_;
-      value = largest(value, m * b->sensitivity);
-      raw = largest(raw, m * b->sensitivity);
+      a.mouse = m * b->sensitivity;
     }
   }
   a.sources = value;
   a.sourcesRaw = raw;
-  a.value = largest(value, a.virtualValue);
-  a.raw = largest(raw, a.virtualValue);
 }
 
 void Input::updateButton(ButtonState& b) {
   b.virtualSwitch.poll(frame_);
   bool held = b.virtualSwitch.held();
   if (const ButtonBinding* bind = b.binding) {
-    for (KeyCode k : bind->keys) held = held || key(k);
+    for (KeyCode k : bind->keys) held = held || ((mouseFeedsBindings() || !isMouseCode(k)) && key(k));
     for (int g : bind->gamepad) held = held || gamepadButton(g);
   }
   if (held && !b.held) b.downFrame = frame_;
@@ -314,21 +311,22 @@ Input::ButtonState& Input::buttonOrNew(std::string_view name) {
   return buttons_[it->second];
 }
 
+// The mouse's part is added when read: the pointer can be released after the poll, by the
+// capture rule that runs first in the frame, and the frame's readers must see the release.
 float Input::axis(std::string_view name) const {
   const AxisState* a = findAxis(name);
-  return a ? a->value : 0.0f;
+  if (!a) return 0.0f;
+  return largest(largest(a->sources, mouseFeedsBindings() ? a->mouse : 0.0f), a->virtualValue);
 }
 float Input::axisRaw(std::string_view name) const {
   const AxisState* a = findAxis(name);
-  return a ? a->raw : 0.0f;
+  if (!a) return 0.0f;
+  return largest(largest(a->sourcesRaw, mouseFeedsBindings() ? a->mouse : 0.0f), a->virtualValue);
 }
 void Input::setVirtualAxis(std::string_view name, float value) {
   // At once rather than from the next poll: on-screen sticks move during this frame's input
   // routing, and whoever reads the axis later in the frame should see where the finger is.
-  AxisState& a = axisOrNew(name);
-  a.virtualValue = std::isfinite(value) ? value : 0.0f;
-  a.value = largest(a.sources, a.virtualValue);
-  a.raw = largest(a.sourcesRaw, a.virtualValue);
+  axisOrNew(name).virtualValue = std::isfinite(value) ? value : 0.0f;
 }
 
 bool Input::button(std::string_view name) const {
@@ -371,12 +369,25 @@ void Input::warnOnce(std::string_view what, std::string_view name) const {
 
 void Input::setPointerLocked(bool locked) {
   pointerLocked_ = locked;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+  applyPointer();
 }
 
 void Input::setPointerVisible(bool visible) {
   pointerVisible_ = visible;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  applyPointer();
+}
+
+void Input::setPointerReleased(bool released) {
+  if (released == pointerReleased_) return;
+  pointerReleased_ = released;
+  applyPointer();
+}
+
+void Input::applyPointer() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_SetRelativeMouseMode(pointerCaptured() ? SDL_TRUE : SDL_FALSE);
+  // A released pointer shows even when the lock hid it: it is there to be pointed with.
+  SDL_ShowCursor(pointerVisible_ || (pointerLocked_ && pointerReleased_) ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void Input::setTextInput(bool on) {

@@ -91,19 +91,30 @@ class Input : public System {
 
   // Mouse and pointers
   Vec2 mousePosition() const { return mousePosition_; }
-  /// Movement during the last frame in pixels (relative movement while the pointer is locked).
+  /// Movement during the last frame in pixels (relative movement while the pointer is captured).
   Vec2 mouseDelta() const { return mouseDelta_; }
   float wheelDelta() const { return wheelDelta_; }
   /// Pointer events that arrived before this frame, in order (the UI routes them).
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
   /// Queues a pointer event as if it came from the window (tests, the driver).
   void injectPointer(PointerEvent e) { pendingPointers_.push_back(e); }
-  /// Pointer lock: the pointer is held in the window, hidden, and its movements become
-  /// deltas (SDL relative mode when there is a window; headless the state is only kept).
+  /// Pointer lock, as the game asks for it (the hero in play): the pointer is held in the
+  /// window, hidden, and its movements become deltas (SDL relative mode when there is a
+  /// window; headless the state is only kept).
   void setPointerLocked(bool locked);
   bool pointerLocked() const { return pointerLocked_; }
   void setPointerVisible(bool visible);
   bool pointerVisible() const { return pointerVisible_; }
+  /// Frees a locked pointer for a while without forgetting the lock (a key held, a panel
+  /// open): it shows, moves over the UI, and its movement, wheel and buttons stop feeding the
+  /// bound axes and buttons until the release ends. Without a lock it changes nothing.
+  void setPointerReleased(bool released);
+  bool pointerReleased() const { return pointerReleased_; }
+  /// Locked and not released: the mouse steers the game rather than a pointer.
+  bool pointerCaptured() const { return pointerLocked_ && !pointerReleased_; }
+  /// Whether the mouse feeds the bound axes and buttons: always, except while a locked
+  /// pointer is released (then it is the UI's).
+  bool mouseFeedsBindings() const { return !(pointerLocked_ && pointerReleased_); }
   /// The window's size in pixels, for turning finger positions into pixels.
   void setViewSize(Vec2 size) { viewSize_ = size; }
   Vec2 viewSize() const { return viewSize_; }
@@ -142,8 +153,8 @@ class Input : public System {
     std::string name{};
     const AxisBinding* binding = nullptr;  // null for virtual-only axes
     float keyboard = 0;                    // the smoothed key value
-    float sources = 0, sourcesRaw = 0;     // keys, pad and mouse at the last poll
-    float value = 0, raw = 0;
+    float sources = 0, sourcesRaw = 0;     // keys and pad at the last poll
+    float mouse = 0;                       // the mouse's part, counted only while it feeds bindings
     float virtualValue = 0;
   };
   struct ButtonState {
@@ -186,7 +197,8 @@ class Input : public System {
   std::vector<PointerEvent> pointerEvents_, pendingPointers_;
   std::vector<TextEvent> textEvents_, pendingText_;
   std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> pointer id
-  bool pointerLocked_ = false, pointerVisible_ = true, textInput_ = false;
+  void applyPointer();
+  bool pointerLocked_ = false, pointerVisible_ = true, pointerReleased_ = false, textInput_ = false;
   Vec2 viewSize_{1280, 720};
   Log* log_ = nullptr;
   mutable std::vector<std::string> warned_;

@@ -188,6 +188,69 @@ TEST_F(InputTest, ButtonsAreHeldWhileAnyOfTheirSourcesIs) {
   EXPECT_FALSE(in.hasButton("Fly"));
 }
 
+TEST_F(InputTest, ACapturedPointerSteersWithTheMouseAndAReleasedOnePointsAtTheUi) {
+  in.setViewSize({1000, 500});
+  struct Case {
+    const char* what;
+    bool locked, released;
+    bool captured, mouseFeeds;
+    Vec2 clickSeenAt;  // where the UI sees a click at (100, 50)
+  };
+  const Case cases[] = {
+      {"no lock asked for", false, false, false, true, {100, 50}},
+      {"a release without a lock changes nothing", false, true, false, true, {100, 50}},
+      {"captured", true, false, true, true, {500, 250}},
+      {"locked but released", true, true, false, false, {100, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    in.setPointerLocked(c.locked);
+    in.setPointerReleased(c.released);
+    EXPECT_EQ(in.pointerCaptured(), c.captured);
+    EXPECT_EQ(in.mouseFeedsBindings(), c.mouseFeeds);
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 100;
+    motion.motion.y = 50;
+    motion.motion.xrel = 10;
+    in.handleEvent(motion);
+    in.handleEvent(mouseButton(SDL_BUTTON_LEFT, true, 100, 50));
+    frame();
+    EXPECT_FLOAT_EQ(in.axis("Mouse X"), c.mouseFeeds ? 1.0f : 0.0f) << "10 pixels times 0.1";
+    EXPECT_EQ(in.button("Fire1"), c.mouseFeeds);
+    EXPECT_TRUE(in.key("mouse 0")) << "the key itself is still held";
+    std::vector<PointerEvent> seen = in.pointerEvents();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().position, c.clickSeenAt);
+    EXPECT_EQ(seen.size(), c.captured ? 1u : 2u) << "a captured pointer's movement is no pointer move";
+
+    // The right stick and the driver's (or a track pad's) value turn the view either way.
+    in.setVirtualPadAxis(SDL_CONTROLLER_AXIS_RIGHTX, -0.5f);
+    in.handleEvent(mouseButton(SDL_BUTTON_LEFT, false, 100, 50));
+    frame();
+    EXPECT_FLOAT_EQ(in.axis("Mouse X"), -0.5f);
+    in.setVirtualPadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    in.setVirtualAxis("Mouse Y", 0.25f);
+    EXPECT_FLOAT_EQ(in.axis("Mouse Y"), 0.25f);
+    in.setVirtualAxis("Mouse Y", 0);
+    frame();
+  }
+  // Released after the poll (the capture rule runs after the input system): the frame's
+  // readers already see the mouse left out.
+  in.setPointerLocked(true);
+  in.setPointerReleased(false);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.xrel = 20;
+  in.handleEvent(motion);
+  frame();
+  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 2.0f);
+  in.setPointerReleased(true);
+  EXPECT_FLOAT_EQ(in.axis("Mouse X"), 0.0f);
+  EXPECT_FLOAT_EQ(in.axisRaw("Mouse X"), 0.0f);
+}
+
 TEST_F(InputTest, FingersBecomePointersInPixelsAndTheMouseTheyFakeIsIgnored) {
   in.setViewSize({1000, 500});
   in.handleEvent(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
