@@ -91,6 +91,64 @@ TEST_F(OrbitCameraTest, PullsInBeforeAWallButNotForTheHero) {
   EXPECT_GT(cam->object().position().z, -2.75f);
 }
 
+TEST_F(OrbitCameraTest, ASweptSpherePullsItInAndItRisesOverTheHeroRatherThanIntoIt) {
+  // A hero of the robot's build: feet at the origin, a capsule 1.8 tall of radius 0.4.
+  Object* hero = make("Hero", {0, 0, 0}, "Player");
+  auto* body = add<physics::CharacterMover>(hero, [](physics::CharacterMover& m) {
+    m.radius = 0.4f;
+    m.height = 1.8f;
+    m.center = {0, 0.9f, 0};
+  });
+  camera([&](OrbitCamera& c) { c.target = hero->ref(); });
+  cam->setAngles(0, 0);  // straight behind the pivot (1.5 up), along -Z
+  const float reach = body->radius + cam->collisionOffset;
+  auto box = [&](const char* name, Vec3 at, Vec3 size) {
+    Object* o = make(name, at);
+    add<physics::BoxCollider>(o, [&](physics::BoxCollider& b) { b.size = size; });
+    return o;
+  };
+  struct Case {
+    const char* what;
+    std::function<std::vector<Object*>()> build;
+    float current;  // the pulled-in distance
+    float height;   // the camera's height
+  };
+  const Case cases[] = {
+      {"nothing behind", [] { return std::vector<Object*>{}; }, 6.0f, 1.5f},
+      // The wall starts 0.1 to the side of the line a ray would follow; the sphere meets its edge.
+      {"a wall a ray would pass by", [&] { return std::vector{box("Edge", {5.1f, 0, -3.25f}, {10, 10, 0.5f})}; },
+       3.0f - std::sqrt(0.3f * 0.3f - 0.1f * 0.1f), 1.5f},
+      // Pulled in to 0.45 it would be inside the hero's shoulders: it goes up onto the grown capsule.
+      {"a wall at the hero's back", [&] { return std::vector{box("Back", {0, 0, -1.0f}, {10, 10, 0.5f})}; }, 0.45f,
+       1.4f + std::sqrt(reach * reach - 0.45f * 0.45f)},
+      {"and a low ceiling stops the rise", [&] {
+         return std::vector{box("Back", {0, 0, -1.0f}, {10, 10, 0.5f}), box("Ceiling", {0, 2.25f, -1}, {10, 0.5f, 10})};
+       }, 0.45f, 2.0f - cam->collisionOffset},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Object*> walls = c.build();
+    frames(2);
+    EXPECT_NEAR(cam->currentDistance(), c.current, 0.05f);
+    EXPECT_NEAR(cam->object().position().y, c.height, 0.05f);
+    EXPECT_FLOAT_EQ(cam->distance, 6.0f) << "the distance the game set stays";
+    EXPECT_FLOAT_EQ(cam->targetHeight, 1.5f);
+    for (Object* w : walls) w->destroy();
+    frames(1);
+  }
+  // Wherever the wall stands behind it, the camera stays out of the hero's body grown by the clearance.
+  for (float back = 0.45f; back < 2.0f; back += 0.1f) {
+    SCOPED_TRACE(back);
+    Object* w = box("Wall", {0, 0, -back - 0.25f}, {10, 10, 0.5f});
+    frames(2);
+    const Vec3 at = cam->object().position();
+    const float along = std::clamp(at.y, 0.4f, 1.4f);
+    EXPECT_GE(glm::length(at - Vec3(0, along, 0)), reach - 0.01f);
+    w->destroy();
+    frames(1);
+  }
+}
+
 TEST_F(OrbitCameraTest, ShakeFadesOutAndAStrongerOneWins) {
   Object* hero = make("Hero", {0, 0, 0}, "Player");
   camera([&](OrbitCamera& c) {

@@ -1,12 +1,16 @@
 #pragma once
 // OrbitCamera: the third-person camera that orbits the hero, pulls in at walls and shakes.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/component.h"
 
 namespace bolt {
 class Engine;
+}
+namespace bolt::physics {
+class PhysicsWorld;
 }
 
 namespace bolt::kits::combat {
@@ -27,9 +31,11 @@ void installHeroState(Engine& engine, std::shared_ptr<HeroState> state);
 const HeroState& heroState(Engine& engine);
 
 /// Orbits `target` at `distance` around a point `targetHeight` above it, driven by the
-/// "Mouse X"/"Mouse Y" axes (the touch kit's TouchPad feeds the same axes). A physics ray
-/// from the pivot pulls the camera in before walls. While the target is missing and the hero
-/// is not dead (the game's HeroState says) it re-targets the object tagged "Player".
+/// "Mouse X"/"Mouse Y" axes (the touch kit's TouchPad and the pad's right stick feed the same
+/// axes; the mouse only while the pointer is captured). A sphere swept from the pivot pulls
+/// the camera in before walls, and it rises over the target's head rather than into its body.
+/// While the target is missing and the hero is not dead (the game's HeroState says) it
+/// re-targets the object tagged "Player".
 class OrbitCamera : public Component {
  public:
   ObjectRef target;
@@ -48,9 +54,10 @@ class OrbitCamera : public Component {
   /// Only orbit while this key is held (empty: always; pointer-locked play).
   std::string orbitKey;
   bool collide = true;
-  /// Distance kept in front of what the pull-in ray hit.
+  /// The clearance the camera keeps from walls and from the target's body: the radius of the
+  /// sphere swept to pull it in (at least the camera's near clip, or walls show through).
   float collisionOffset = 0.3f;
-  /// Layers the pull-in ray tests (all by default).
+  /// Layers the pull-in tests (all by default).
   int collisionMask = -1;
 
   void start() override;
@@ -64,13 +71,20 @@ class OrbitCamera : public Component {
   float yaw() const { return yaw_; }
   float pitch() const { return pitch_; }
   void setAngles(float yaw, float pitch);
-  /// The orbit distance after the pull-in of the last frame.
+  /// The orbit distance after the pull-in of the last frame (`distance` itself stays).
   float currentDistance() const { return current_; }
 
   static void reflect();
 
  private:
+  /// A vertical capsule: the segment from `bottom` to `top` over `axis` (x, z), grown by `radius`.
+  struct Body {
+    Vec2 axis;
+    float bottom, top, radius;
+  };
+  static std::optional<Body> bodyOf(const Object& t);
   Object* findTarget();
+  Vec3 clearOfTarget(physics::PhysicsWorld& world, const Object& t, Vec3 pos) const;
 
   float yaw_ = 0, pitch_ = 15.0f;
   float current_ = 0;
