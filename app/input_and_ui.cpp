@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/input/input.h"
+#include "platform/kits/combat/pointer_capture.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui_system.h"
 
@@ -38,6 +39,7 @@ void installInputAndUi(Engine& engine, input::Bindings bindings) {
     in.enableGamepads(engine.log());
   }
   ui::install(engine);
+  kits::combat::installPointerCapture(engine);  // reads the input and the UI, so after both
 }
 
 }  // namespace bolt::app

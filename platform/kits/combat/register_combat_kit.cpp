@@ -6,6 +6,7 @@
 #include "platform/kits/combat/hit_volume.h"
 #include "platform/kits/combat/orbit_camera.h"
 #include "platform/kits/combat/player_controller.h"
+#include "platform/kits/combat/pointer_capture.h"
 #include "platform/kits/combat/window_manager.h"
 
 namespace bolt::kits::combat {
@@ -16,6 +17,7 @@ void registerCombatKitTypes() {
   DamagePopup::reflect();
   PlayerController::reflect();
   OrbitCamera::reflect();
+  PointerPanel::reflect();
   WindowManager::reflect();
   EnemyAI::reflect();
   CompanionAI::reflect();
