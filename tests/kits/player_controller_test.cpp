@@ -167,6 +167,46 @@ TEST_F(PlayerControllerTest, APressInsideTheWindowContinuesTheCombo) {
   EXPECT_EQ(pc->comboStep(), 2);
 }
 
+TEST_F(PlayerControllerTest, AnAttackTurnsTheHeroTowardsTheEnemyItMeans) {
+  controller();
+  auto heading = [&] { return glm::degrees(std::atan2(hero->forward().x, hero->forward().z)); };
+  struct Foe {
+    Vec3 offset;
+    bool dead;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Foe> foes;
+    float afterOneFrame, atLast;  // the hero's heading, degrees from +Z towards +X
+  };
+  const float step = pc->softLockTurnSpeed * kFrame;
+  const Case cases[] = {
+      {"one to the right turns it over a few frames", {{{3, 0, 0}, false}}, step, 90},
+      {"one out of range is not sought", {{{5, 0, 0}, false}}, 0, 0},
+      {"a fallen one is passed over", {{{3, 0, 0}, true}}, 0, 0},
+      {"one at arm's length is faced at once", {{{0.8f, 0, 0}, false}}, 90, 90},
+      {"one in front wins over a nearer one behind", {{{0, 0, -2}, false}, {{2, 0, 2}, false}}, step, 45},
+      {"with none in front, the nearest behind", {{{-2, 0, -2}, false}, {{0, 0, -2}, false}}, step, 180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hero->setRotation(Quat(1, 0, 0, 0));
+    std::vector<Object*> foes;
+    for (const Foe& f : c.foes)
+      foes.push_back(&character("Foe", "Enemy", hero->position() + f.offset, [&](TestSheet& s) {
+                        if (f.dead) s.health = 0;
+                      })->object());
+    ASSERT_TRUE(pc->attack());
+    frames(1);
+    EXPECT_NEAR(std::abs(heading()), c.afterOneFrame, 1.0f);
+    play(0.5f);
+    EXPECT_NEAR(std::abs(heading()), c.atLast, 1.0f);
+    EXPECT_EQ(pc->softLockTarget(), nullptr) << "facing it ends the lock";
+    for (Object* f : foes) f->destroy();
+    play(1.0f);  // the combo runs out
+  }
+}
+
 TEST_F(PlayerControllerTest, DodgeDashesWithTheEvasionWindowOn) {
   controller([](PlayerController& p) {
     p.dodgeTime = 0.3f;

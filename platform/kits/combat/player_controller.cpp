@@ -22,6 +22,8 @@ constexpr int kComboLength = 3;
 constexpr float kCoyoteTime = 0.1f;
 constexpr float kStickSpeed = 2.0f;
 constexpr int kSkillKeys = 8;
+// Turned this close to the locked enemy's bearing, the hero faces it and the lock ends.
+constexpr float kFacedDegrees = 1.0f;
 constexpr const char* kSkillKeyNames[kSkillKeys] = {"1", "2", "3", "4", "5", "6", "7", "8"};
 
 // Every hit volume in a spawned skill strikes for the hero.
@@ -127,7 +129,64 @@ void PlayerController::update() {
   updateSkills(dt);
   updateCombo(dt);
   updateDodge(dt);
+  updateSoftLock(dt);
   updateMovement(in, dt, act);
+}
+
+void PlayerController::turnTowards(Vec3 direction, float maxDegrees) {
+  const Quat want = glm::quatLookAtLH(direction, Vec3(0, 1, 0));
+  const Quat have = object().rotation();
+  const float angle = glm::degrees(glm::angle(glm::inverse(have) * want));
+  const float t = angle > 1e-3f ? std::min(1.0f, maxDegrees / angle) : 1.0f;
+  object().setRotation(glm::slerp(have, want, t));
+}
+
+Object* PlayerController::pickSoftLock() const {
+  if (softLockRange <= 0 || enemyTag.empty()) return nullptr;
+  const Vec3 at = object().position();
+  const Vec3 facing = flatten(object().forward(), Vec3(0, 0, 1));
+  Object* best = nullptr;
+  float bestD2 = 0;
+  bool bestAhead = false;
+  for (Object* e : engine().findAllWithTag(enemyTag)) {
+    if (!e->activeInHierarchy() || e->pendingRemoval()) continue;
+    const Combatant* foe = combatantOf(*e);
+    if (!foe || foe->isDead()) continue;
+    Vec3 to = e->position() - at;
+    to.y = 0;
+    const float d2 = glm::dot(to, to);
+    if (d2 > softLockRange * softLockRange) continue;
+    // One in front beats any behind; among equals the nearer wins.
+    const bool ahead = glm::dot(to, facing) >= 0;
+    if (!best || (ahead && !bestAhead) || (ahead == bestAhead && d2 < bestD2)) {
+      best = e;
+      bestD2 = d2;
+      bestAhead = ahead;
+    }
+  }
+  return best;
+}
+
+void PlayerController::lockOn() {
+  Object* foe = pickSoftLock();
+  softLock_ = foe ? foe->ref() : ObjectRef{};
+  updateSoftLock(0);  // a foe within the snap distance is faced at once
+}
+
+void PlayerController::updateSoftLock(float dt) {
+  Object* foe = softLock_.get();
+  if (!foe) return;
+  Vec3 to = foe->position() - object().position();
+  to.y = 0;
+  const float len = glm::length(to);
+  if (len < 1e-3f || !foe->activeInHierarchy() || dodgeLeft_ > 0) {
+    softLock_ = {};
+    return;
+  }
+  const Vec3 dir = to / len;
+  turnTowards(dir, len <= softLockSnapDistance ? 360.0f : softLockTurnSpeed * dt);
+  if (glm::degrees(std::acos(std::clamp(glm::dot(flatten(object().forward(), dir), dir), -1.0f, 1.0f))) <= kFacedDegrees)
+    softLock_ = {};
 }
 
 void PlayerController::updateMovement(input::Input* in, float dt, bool act) {
@@ -151,11 +210,8 @@ void PlayerController::updateMovement(input::Input* in, float dt, bool act) {
         running = in->key(runKey);
         horizontal = dir * (running ? runSpeed : walkSpeed);
       }
-      const Quat want = glm::quatLookAtLH(lastMoveDir_, Vec3(0, 1, 0));
-      const Quat have = object().rotation();
-      const float angle = glm::degrees(glm::angle(glm::inverse(have) * want));
-      const float t = angle > 1e-3f ? std::min(1.0f, turnSpeed * dt / angle) : 1.0f;
-      object().setRotation(glm::slerp(have, want, t));
+      // While an attack turns the hero to its enemy, the stick does not pull it away.
+      if (!softLock_.get()) turnTowards(lastMoveDir_, turnSpeed * dt);
     }
     if (grounded && comboStep_ == 0 && in->buttonDown("Jump")) {
       verticalSpeed_ = jumpSpeed;
@@ -207,6 +263,7 @@ void PlayerController::beginCombo(int step) {
   comboQueued_ = false;
   comboVolumeOn_ = comboVolumeDone_ = false;
   playState("attack" + std::to_string(step));
+  lockOn();
 }
 
 void PlayerController::updateCombo(float dt) {
@@ -292,6 +349,7 @@ bool PlayerController::fireSkill(int n) {
   const SkillSlot& s = skills[i];
   if (c && !c->spendMana(s.manaCost)) return false;
   cooldownLeft_[i] = s.cooldown;
+  lockOn();
   if (!s.animState.empty()) playState(s.animState);
   if (!s.spawn.empty()) {
     Object* at = s.spawnPoint.get();
@@ -359,6 +417,10 @@ void PlayerController::reflect() {
       .field("dodgeCooldown", &PlayerController::dodgeCooldown)
       .field("skills", &PlayerController::skills)
       .field("pet", &PlayerController::pet)
+      .field("enemyTag", &PlayerController::enemyTag)
+      .field("softLockRange", &PlayerController::softLockRange)
+      .field("softLockTurnSpeed", &PlayerController::softLockTurnSpeed)
+      .field("softLockSnapDistance", &PlayerController::softLockSnapDistance)
       .op("fireSkill", &PlayerController::fireSkill)
       .op("attack", &PlayerController::attack)
       .op("dodge", &PlayerController::dodge)

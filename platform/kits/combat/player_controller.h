@@ -77,6 +77,15 @@ class PlayerController : public Component {
   /// The companion this hero summoned (one at a time).
   ObjectRef pet;
 
+  /// Soft lock: an attack or a skill turns the hero towards the enemy (tagged `enemyTag`, with
+  /// a living Combatant) within `softLockRange` metres, the nearest in front of it, else the
+  /// nearest behind; at `softLockTurnSpeed` degrees per second, at once when it is nearer than
+  /// `softLockSnapDistance`. A range of 0 turns it off.
+  std::string enemyTag = "Enemy";
+  float softLockRange = 4.0f;
+  float softLockTurnSpeed = 900.0f;
+  float softLockSnapDistance = 1.0f;
+
   void start() override;
   void onEnable() override;
   void update() override;
@@ -100,6 +109,8 @@ class PlayerController : public Component {
   Vec3 velocity() const { return velocity_; }
   /// The animator state the controller asked for last.
   const std::string& animState() const { return anim_; }
+  /// The enemy the hero is turning towards after an attack (null once it faces it).
+  Object* softLockTarget() const { return softLock_.get(); }
 
   static void reflect();
 
@@ -117,6 +128,10 @@ class PlayerController : public Component {
   void beginCombo(int step);
   void endDodge();
   void switchOffVolumes();
+  Object* pickSoftLock() const;
+  void lockOn();
+  void updateSoftLock(float dt);
+  void turnTowards(Vec3 direction, float maxDegrees);
 
   physics::CharacterMover* mover_ = nullptr;
   Vec3 velocity_{0};
@@ -139,6 +154,7 @@ class PlayerController : public Component {
   std::vector<float> cooldownLeft_;
   std::vector<float> skillActiveLeft_;
   std::string anim_;
+  ObjectRef softLock_;
 };
 
 }  // namespace bolt::kits::combat
