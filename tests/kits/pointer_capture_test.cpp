@@ -131,6 +131,38 @@ TEST_F(PointerCaptureTest, CapturedInPlayFreedByTheKeyOrAPanelAndOnlyACapturedMo
   }
 }
 
+TEST_F(PointerCaptureTest, AReleasedMouseDraggedOverTheTrackPadDoesNotTurnTheView) {
+  Object* pad = canvas("touch_pad", 0);
+  add<kits::touch::TouchPad>(box(pad, "Pad", {0, 0}, {1920, 1080}), [](kits::touch::TouchPad& p) { p.smoothing = 0; });
+  frame();
+  struct Case {
+    const char* what;
+    int pointer;
+    bool altHeld;
+    bool turns;
+  };
+  const Case cases[] = {
+      {"a finger", 1, false, true},
+      {"a finger while the mouse is released", 1, true, true},
+      {"the released mouse", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    altKey(c.altHeld);
+    frame();  // held before the press, as a hand does it
+    pointer(input::PointerPhase::Down, {600, 500}, c.pointer);
+    frame();
+    const float before = cam->yaw();
+    pointer(input::PointerPhase::Move, {700, 500}, c.pointer);
+    frame();
+    EXPECT_EQ(cam->yaw() != before, c.turns);
+    pointer(input::PointerPhase::Up, {700, 500}, c.pointer);
+    altKey(false);
+    frame();
+    frame();
+  }
+}
+
 TEST_F(PointerCaptureTest, TheLockComesWithTheHeroAndGoesWithIt) {
   EXPECT_TRUE(in.pointerCaptured());
   EXPECT_FALSE(in.pointerVisible());

@@ -96,6 +96,9 @@ void TouchButton::reflect() {
 // Track pad.
 
 void TouchPad::pointerDown(const ui::PointerInfo& p) {
+  // A released pointer (the mouse, id 0) is out reaching for buttons: dragging it over the pad
+  // must not turn the view it was released to stop turning.
+  if (const input::Input* in = inputOf(*this); p.id == 0 && in && !in->mouseFeedsBindings()) return;
   if (pointer_ < 0) pointer_ = p.id;
 }
 

@@ -59,7 +59,8 @@ class TouchButton : public ui::Widget {
 /// The camera track pad: dragging on it turns the view. Each frame the drag in pixels is
 /// smoothed (an exponential follow with time constant `smoothing` seconds, 0 for none) and
 /// written, times `sensitivity`, to `horizontalAxis` and `verticalAxis` (up is positive) —
-/// by default the same axes the mouse moves, so cameras read one thing.
+/// by default the same axes the mouse moves, so cameras read one thing. Fingers always drag
+/// it; the mouse does unless it is a locked pointer released for the UI (Input::mouseFeedsBindings).
 class TouchPad : public ui::Widget {
  public:
   std::string horizontalAxis = "Mouse X";
