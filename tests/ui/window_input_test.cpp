@@ -1,5 +1,6 @@
 // A windowed run's wiring: SDL events pumped by the real window reach the input layer and the
-// UI, and the key bindings come from (and are written to) the player's settings folder.
+// UI, the key bindings come from (and are written to) the player's settings folder, and the
+// capture rule holds and frees the window's pointer.
 // Skipped without a display.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <cstdlib>
 
 #include "app/input_and_ui.h"
+#include "platform/kits/combat/global_conditions.h"
+#include "platform/kits/combat/player_controller.h"
+#include "platform/kits/combat/register_combat_kit.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/button.h"
@@ -71,6 +75,50 @@ TEST(WindowInput, EventsFromTheWindowPressButtonsAndKeys) {
   engine.frame(1.0f / 60);
   EXPECT_EQ(button->clicks, 1);
   unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(WindowInput, TheHeroInPlayHoldsTheWindowsPointerAndTheFreeKeyLetsItGo) {
+  registerUiForTests();
+  kits::combat::registerCombatKitTypes();
+  auto w = openTestWindow(640, 360);
+  if (!w) GTEST_SKIP() << w.error();
+  std::shared_ptr<render::Window> window = *w;
+  Engine engine;
+  engine.log().echo = false;
+  auto r = installGlRenderer(engine, window);
+  ASSERT_TRUE(r) << r.error();
+  app::installInputAndUi(engine, input::Bindings::defaults());
+  Object* hero = engine.create("Hero");
+  hero->setTag("Player");
+  hero->add(Registry::get().of<kits::combat::PlayerController>());
+  engine.frame(1.0f / 60);
+  auto* in = engine.service<input::Input>();
+  if (!in) FAIL() << "no input service";
+  ASSERT_TRUE(in->pointerCaptured());
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE) << "held in the window: " << SDL_GetError();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+
+  auto alt = [](bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = SDLK_LALT;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  alt(true);
+  engine.frame(1.0f / 60);
+  EXPECT_FALSE(in->pointerCaptured());
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "a freed pointer shows";
+  alt(false);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+
+  hero->destroy();
+  engine.frame(1.0f / 60);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE) << "no hero in play, no lock";
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  kits::combat::GlobalConditions::mainPlayer = {};
 }
 
 }  // namespace
