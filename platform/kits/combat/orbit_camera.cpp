@@ -110,9 +110,9 @@ Vec3 OrbitCamera::clearOfTarget(physics::PhysicsWorld& world, const Object& t, V
   const float reach = body->radius + collisionOffset;
   const float across = glm::length(Vec2(pos.x, pos.z) - body->axis);
   if (across >= reach) return pos;
-  const float over = body->top + std::sqrt(reach * reach - across * across);
-  const float below = body->bottom - std::sqrt(reach * reach - across * across);
-  if (pos.y >= over || pos.y <= below) return pos;
+  const float cap = std::sqrt(reach * reach - across * across);  // the grown end caps' height here
+  const float over = body->top + cap;
+  if (pos.y >= over || pos.y <= body->bottom - cap) return pos;
   const float rise = over - pos.y;
   // A little thinner than the pull-in's sphere, which rests against the wall it met: sliding up
   // along that wall is no ceiling.
