@@ -32,8 +32,14 @@ bool AudioSource::startVoice(const ClipRef& c, const VoiceMix& mix, VoiceId& out
     engine().log().print("{}: cannot {} {}: {}", object().path(), what, c.path, made.error());
     return false;
   }
-  out = s->play(*made, mix);
+  out = s->play(*made, mix, volumeGroup());
   return true;
+}
+
+VolumeGroup AudioSource::volumeGroup() const {
+  if (group == "music") return VolumeGroup::Music;
+  if (group != "effects") engine().log().print("{}: unknown volume group \"{}\" (music or effects); playing as effects", object().path(), group);
+  return VolumeGroup::Effects;
 }
 
 void AudioSource::Play() {
@@ -131,6 +137,7 @@ void AudioSource::reflect() {
       .field("loop", &AudioSource::loop)
       .field("mute", &AudioSource::mute)
       .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("group", &AudioSource::group)
       .op("Play", &AudioSource::Play)
       .op("Stop", &AudioSource::Stop)
       .op("Pause", &AudioSource::Pause)

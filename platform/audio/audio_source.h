@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "platform/audio/audio_output.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/component.h"
 
 namespace bolt::audio {
-
-class AudioSystem;
 
 /// Plays `clip` (looping or not) and any number of one-shots over it. Disabling the source or
 /// its object stops it; enabling it again plays `clip` from the start when `playOnAwake` is
@@ -25,6 +24,9 @@ class AudioSource : public Component {
   /// Silent but still playing: the clock runs on, so unmuting resumes mid-clip.
   bool mute = false;
   bool playOnAwake = true;
+  /// The player's volume control this source answers to: "music" or "effects" (anything else
+  /// is logged and counts as effects). Read when a voice starts.
+  std::string group = "effects";
 
   /// Plays `clip` from its start (restarting it when it was playing). Logs and does nothing
   /// when the source is disabled or the clip cannot be made.
@@ -66,6 +68,7 @@ class AudioSource : public Component {
   VoiceMix oneShotMix(float scale) const;
   bool startVoice(const ClipRef& c, const VoiceMix& mix, VoiceId& out, const char* what);
   void stopAll();
+  VolumeGroup volumeGroup() const;
   /// PlayOneShot for scene bindings and the driver, which pass the clip as its address.
   void playOneShotAt(std::string address);
 

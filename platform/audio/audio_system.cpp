@@ -1,5 +1,6 @@
 #include "platform/audio/audio_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -50,14 +51,20 @@ void AudioSystem::sweep() {
   }
 }
 
-VoiceId AudioSystem::play(std::shared_ptr<const AudioClip> clip, const VoiceMix& mix) {
+VoiceMix AudioSystem::heard(const Voice& v) const {
+  VoiceMix m = v.mix;
+  m.volume *= groupVolume(v.group);
+  return m;
+}
+
+VoiceId AudioSystem::play(std::shared_ptr<const AudioClip> clip, const VoiceMix& mix, VolumeGroup group) {
   sweep();
   const VoiceId id = nextId_++;
   if (nextId_ == 0) nextId_ = 1;
   VoiceMix m = mix;
   if (!(m.pitch > 0)) m.pitch = 1;  // a stopped or reversed clock would never end
-  voices_[id] = Voice{clip, m, 0.0, clock()};
-  output_->start(id, std::move(clip), m);
+  const Voice& v = voices_[id] = Voice{clip, m, group, 0.0, clock()};
+  output_->start(id, std::move(clip), heard(v));
   return id;
 }
 
@@ -84,7 +91,16 @@ void AudioSystem::change(VoiceId id, const VoiceMix& mix) {
   if (v.mix.loop && !mix.loop) v.played = std::fmod(v.played, v.clip->length());
   v.mix = mix;
   if (!(v.mix.pitch > 0)) v.mix.pitch = 1;
-  output_->change(id, v.mix);
+  output_->change(id, heard(v));
+}
+
+void AudioSystem::setGroupVolume(VolumeGroup group, float volume) {
+  const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  float& current = groupVolume_[static_cast<int>(group)];
+  if (v == current) return;
+  current = v;
+  for (const auto& [id, voice] : voices_)
+    if (voice.group == group) output_->change(id, heard(voice));
 }
 
 void AudioSystem::stop(VoiceId id) {

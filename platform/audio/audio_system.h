@@ -14,6 +14,10 @@ class Engine;
 
 namespace bolt::audio {
 
+/// Which volume control a voice answers to: the music's, or the effects' (every other sound).
+enum class VolumeGroup { Effects, Music };
+inline constexpr int kVolumeGroups = 2;
+
 /// Voices run on the engine's unscaled clock (a frozen game still sounds), minus the time the
 /// window spent without focus: a voice of a clip L seconds long started at clock t plays
 /// until t + L / pitch, unless it loops. Lifetime: an engine service; main loop only.
@@ -30,8 +34,8 @@ class AudioSystem {
   ClipLibrary& clips() { return clips_; }
   AudioOutput& output() { return *output_; }
 
-  /// Starts a voice at the beginning of `clip`.
-  VoiceId play(std::shared_ptr<const AudioClip> clip, const VoiceMix& mix);
+  /// Starts a voice at the beginning of `clip`; the output hears `mix` scaled by the group's volume.
+  VoiceId play(std::shared_ptr<const AudioClip> clip, const VoiceMix& mix, VolumeGroup group = VolumeGroup::Effects);
   /// Still sounding: started, not stopped, not run out (a paused voice counts as playing).
   bool playing(VoiceId id) const;
   /// Seconds into the clip's current pass; 0 for a voice that is gone.
@@ -41,6 +45,12 @@ class AudioSystem {
   void stop(VoiceId id);
   /// Voices not yet stopped or swept (run-out ones go at the next play).
   size_t voiceCount() const { return voices_.size(); }
+
+  /// The player's volume for a group, 0 to 1 (clamped; 1 at start). It scales what the output
+  /// hears of every voice in the group, playing ones at once; sources and their fields keep
+  /// their own values, so a muted or stopped source stays silent at any group volume.
+  void setGroupVolume(VolumeGroup group, float volume);
+  float groupVolume(VolumeGroup group) const { return groupVolume_[static_cast<int>(group)]; }
 
   /// Unfocused, the clock stops and the output holds the mix.
   void setFocused(bool focused);
@@ -52,6 +62,7 @@ class AudioSystem {
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
     VoiceMix mix;
+    VolumeGroup group = VolumeGroup::Effects;
     double played = 0;  ///< seconds of the clip consumed when `since` was read
     double since = 0;   ///< clock at that moment
   };
@@ -59,12 +70,14 @@ class AudioSystem {
   double positionOf(const Voice& v, double now) const;
   bool runOut(const Voice& v, double now) const;
   void sweep();
+  VoiceMix heard(const Voice& v) const;
 
   Engine& engine_;
   ClipLibrary clips_;
   std::unique_ptr<AudioOutput> output_;
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId nextId_ = 1;
+  float groupVolume_[kVolumeGroups] = {1, 1};
   bool focused_ = true;
   double unfocusedSince_ = 0;
   double unfocusedTotal_ = 0;

@@ -1,6 +1,7 @@
 // Audio sources on the null output: what plays when, over frames, as a headless run sees it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/audio/audio_source.h"
@@ -199,6 +200,48 @@ TEST_F(AudioSourceTest, BackgroundMusicCanBeSwitchedOffAndOnAndOutlivesSceneLoad
   EXPECT_TRUE(bg()->isPlaying());
   EXPECT_EQ(output->voices.begin()->second.volume, 0.0f);
   (void)level;
+}
+
+TEST_F(AudioSourceTest, GroupVolumesScaleWhatTheOutputHearsAndTheMusicSwitchStillSilences) {
+  AudioSource* music = source("Music", "clip:half", false, true);
+  music->group = "music";
+  music->volume = 0.6f;
+  AudioSource* sfx = source("Sfx", "clip:half", false, true);
+  sfx->volume = 0.8f;
+  // What the output hears of a source just started: its voice is the newest one.
+  auto heard = [&](AudioSource* s) {
+    s->Play();
+    VoiceId newest = 0;
+    for (const auto& [id, mix] : output->voices) newest = std::max(newest, id);
+    return output->voices.at(newest).volume;
+  };
+  audio->setGroupVolume(VolumeGroup::Music, 0.5f);
+  audio->setGroupVolume(VolumeGroup::Effects, 0.25f);
+  EXPECT_FLOAT_EQ(heard(music), 0.3f);
+  EXPECT_FLOAT_EQ(heard(sfx), 0.2f);
+  // A playing voice follows a group change at once; the other group's does not move.
+  audio->setGroupVolume(VolumeGroup::Music, 1.0f);
+  ASSERT_EQ(output->voices.size(), 2u);
+  std::vector<float> volumes;
+  for (const auto& [id, mix] : output->voices) volumes.push_back(mix.volume);
+  std::sort(volumes.begin(), volumes.end());
+  EXPECT_FLOAT_EQ(volumes[0], 0.2f);
+  EXPECT_FLOAT_EQ(volumes[1], 0.6f);
+  EXPECT_FLOAT_EQ(music->volume, 0.6f) << "the source keeps its own volume";
+  // Out-of-range volumes are clamped; the switch's way of silencing (disabling) wins at any volume.
+  audio->setGroupVolume(VolumeGroup::Music, 7.0f);
+  EXPECT_EQ(audio->groupVolume(VolumeGroup::Music), 1.0f);
+  music->setEnabled(false);
+  frames(1);
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_EQ(output->voices.size(), 1u);
+  audio->setGroupVolume(VolumeGroup::Music, 0.9f);
+  EXPECT_FALSE(music->isPlaying());
+  // An unknown group plays as effects, with a log line.
+  sfx->group = "voices";
+  sfx->Play();
+  EXPECT_TRUE(logged("unknown volume group"));
+  EXPECT_FLOAT_EQ(output->voices.begin()->second.volume, 0.2f);
 }
 
 TEST_F(AudioSourceTest, MisuseIsLoggedAndChangesNothing) {

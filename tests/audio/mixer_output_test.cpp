@@ -78,6 +78,27 @@ TEST_F(MixerOutputTest, SourcesDriveMixerChannelsVolumePauseFocusAndStop) {
   EXPECT_FALSE(Mix_Playing(ch));
 }
 
+TEST_F(MixerOutputTest, GroupVolumesReachTheChannelsOfTheirOwnVoicesOnly) {
+  AudioSource* music = source("Music");
+  music->group = "music";
+  music->volume = 0.5f;
+  AudioSource* sfx = source("Sfx");
+  music->Play();
+  const int musicChannel = soundingChannel();
+  sfx->Play();
+  ASSERT_GE(musicChannel, 0);
+  int sfxChannel = -1;
+  for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+    if (Mix_Playing(c) && c != musicChannel) sfxChannel = c;
+  ASSERT_GE(sfxChannel, 0);
+  audio->setGroupVolume(VolumeGroup::Music, 0.5f);
+  EXPECT_EQ(Mix_Volume(musicChannel, -1), 32) << "source 0.5 x music 0.5";
+  EXPECT_EQ(Mix_Volume(sfxChannel, -1), MIX_MAX_VOLUME);
+  audio->setGroupVolume(VolumeGroup::Effects, 0.0f);
+  EXPECT_EQ(Mix_Volume(sfxChannel, -1), 0);
+  EXPECT_EQ(Mix_Volume(musicChannel, -1), 32);
+}
+
 TEST_F(MixerOutputTest, PitchResamplesAndVoicesBeyondTheChannelsStaySilentButPlay) {
   AudioSource* normal = source("Normal");
   normal->Play();
