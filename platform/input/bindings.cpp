@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -93,7 +94,7 @@ class Reader {
   AxisBinding axis(const Json& j, const std::string& at, std::set<std::string>& seen) {
     AxisBinding a;
     if (!object(j, at, {"name", "positive", "negative", "gravity", "sensitivity", "dead", "snap", "gamepadAxis",
-                        "gamepadInvert", "gamepadDead", "mouse"}))
+                        "gamepadInvert", "gamepadDead", "mouse", "mouseInvert"}))
       return a;
     a.name = name(j, at, seen);
     keys(j, "positive", at, a.positive);
@@ -104,6 +105,7 @@ class Reader {
     number(j, "gamepadDead", at, a.gamepadDead);
     flag(j, "snap", at, a.snap);
     flag(j, "gamepadInvert", at, a.gamepadInvert);
+    flag(j, "mouseInvert", at, a.mouseInvert);
     if (auto it = j.find("gamepadAxis"); it != j.end()) {
       a.gamepadAxis = it->is_string() ? SDL_GameControllerGetAxisFromString(it->get<std::string>().c_str()) : -1;
       if (a.gamepadAxis < 0) problem(at + "/gamepadAxis", "unknown gamepad axis (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
@@ -154,10 +156,31 @@ Bindings Bindings::defaults() {
       ButtonBinding{"Fire2", {key("left alt"), key("mouse 1")}, {SDL_CONTROLLER_BUTTON_B}},
       ButtonBinding{"Fire3", {key("left shift"), key("mouse 2")}, {SDL_CONTROLLER_BUTTON_X}},
       ButtonBinding{"Jump", {key("space")}, {SDL_CONTROLLER_BUTTON_Y}},
+      ButtonBinding{"Guard", {key("q")}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}},
+      ButtonBinding{"Dodge", {key("c")}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}},
+      ButtonBinding{"Skill1", {key("1")}, {}},
+      ButtonBinding{"Skill2", {key("2")}, {}},
+      ButtonBinding{"Pause", {key("p")}, {SDL_CONTROLLER_BUTTON_START}},
       // Held: frees the captured pointer to reach on-screen buttons (the camera stops orbiting).
       ButtonBinding{"FreePointer", {key("left alt")}, {}},
   };
   return b;
+}
+
+void Bindings::addMissingDefaults() {
+  const Bindings d = defaults();
+  for (const AxisBinding& a : d.axes)
+    if (!axis(a.name)) axes.push_back(a);
+  for (const ButtonBinding& bb : d.buttons)
+    if (!button(bb.name)) buttons.push_back(bb);
+}
+
+AxisBinding* Bindings::axis(std::string_view name) {
+  return const_cast<AxisBinding*>(std::as_const(*this).axis(name));
+}
+
+ButtonBinding* Bindings::button(std::string_view name) {
+  return const_cast<ButtonBinding*>(std::as_const(*this).button(name));
 }
 
 const AxisBinding* Bindings::axis(std::string_view name) const {
@@ -210,7 +233,10 @@ std::string bindingsJson(const Bindings& b) {
       j["gamepadInvert"] = a.gamepadInvert;
       j["gamepadDead"] = a.gamepadDead;
     }
-    if (!a.mouse.empty()) j["mouse"] = a.mouse;
+    if (!a.mouse.empty()) {
+      j["mouse"] = a.mouse;
+      j["mouseInvert"] = a.mouseInvert;
+    }
     axes.push_back(std::move(j));
   }
   Json buttons = Json::array();
@@ -272,6 +298,7 @@ Bindings loadOrCreateBindings(const std::filesystem::path& dir, Log& log) {
     log.print("input: bad key bindings, using the defaults: {}", loaded.error());
     return Bindings::defaults();
   }
+  loaded->addMissingDefaults();
   return std::move(*loaded);
 }
 

@@ -28,6 +28,8 @@ struct AxisBinding {
   float gamepadDead = 0.19f;
   /// "x" or "y" (pointer movement in pixels per frame times `sensitivity`), "wheel", or "".
   std::string mouse{};
+  /// The mouse movement counts the other way (a player's "invert vertical look").
+  bool mouseInvert = false;
 };
 
 /// A named button: held while any of its keys (mouse buttons included) or gamepad buttons is.
@@ -43,10 +45,16 @@ struct Bindings {
 
   /// Horizontal (a/d, arrows, left stick), Vertical (s/w, arrows, left stick), Mouse X,
   /// Mouse Y (the mouse, right stick), Mouse ScrollWheel; buttons Fire1 (left ctrl, mouse 0, pad A),
-  /// Fire2, Fire3, Jump (space, pad Y), FreePointer (left alt).
+  /// Fire2, Fire3, Jump (space, pad Y), Guard (q, left shoulder), Dodge (c, right shoulder),
+  /// Skill1 (1), Skill2 (2), Pause (p, start), FreePointer (left alt).
   static Bindings defaults();
   const AxisBinding* axis(std::string_view name) const;
   const ButtonBinding* button(std::string_view name) const;
+  AxisBinding* axis(std::string_view name);
+  ButtonBinding* button(std::string_view name);
+  /// Adds the default axes and buttons this set does not name (a file written before they
+  /// existed), after its own.
+  void addMissingDefaults();
 };
 
 /// The settings file's text; every key name is checked, unknown members are errors.
@@ -62,6 +70,7 @@ inline constexpr std::string_view kBindingsFileName = "input.json";
 
 /// The bindings in `dir`/input.json. An absent file is created with the defaults; a file that
 /// cannot be read or is wrong is reported in the log and left alone, and the defaults are used.
+/// Defaults the file does not name are added to what it says.
 Bindings loadOrCreateBindings(const std::filesystem::path& dir, Log& log);
 
 }  // namespace bolt::input

@@ -215,8 +215,8 @@ void Input::updateAxis(AxisState& a, float dt) {
       raw = largest(raw, pad);
     }
     if (!b->mouse.empty()) {
-      const float m = b->mouse == "x" ? mouseDelta_.x : b->mouse == "y" ? -mouseDelta_.y : wheelDelta_;
-      a.mouse = m * b->sensitivity;
+      const float moved = b->mouse == "x" ? mouseDelta_.x : b->mouse == "y" ? -mouseDelta_.y : wheelDelta_;
+      a.mouse = (b->mouseInvert ? -moved : moved) * b->sensitivity;
     }
   }
   a.sources = value;

@@ -24,7 +24,7 @@ bool ButtonShortcut::pressedNow() const {
     }
     if (in->gamepadButtonDown(b)) return true;
   }
-  return false;
+  return !binding.empty() && in->hasButton(binding) && in->buttonDown(binding);
 }
 
 void ButtonShortcut::update() {
@@ -46,7 +46,8 @@ void ButtonShortcut::reflect() {
   Registry::get()
       .type<ButtonShortcut>("ButtonShortcut")
       .field("keys", &ButtonShortcut::keys)
-      .field("padButtons", &ButtonShortcut::padButtons);
+      .field("padButtons", &ButtonShortcut::padButtons)
+      .field("binding", &ButtonShortcut::binding);
 }
 
 }  // namespace bolt::ui

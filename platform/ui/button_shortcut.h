@@ -17,6 +17,8 @@ class ButtonShortcut : public Component {
  public:
   std::vector<std::string> keys;
   std::vector<std::string> padButtons;
+  /// A bound button (the player's bindings, which the settings panel rebinds) that presses it too.
+  std::string binding;
 
   void update() override;
 

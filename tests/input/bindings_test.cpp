@@ -35,6 +35,7 @@ void expectSame(const Bindings& a, const Bindings& b) {
     EXPECT_EQ(x.gamepadAxis, y.gamepadAxis) << x.name;
     EXPECT_EQ(x.gamepadInvert, y.gamepadInvert) << x.name;
     EXPECT_EQ(x.mouse, y.mouse) << x.name;
+    EXPECT_EQ(x.mouseInvert, y.mouseInvert) << x.name;
   }
   ASSERT_EQ(a.buttons.size(), b.buttons.size());
   for (size_t i = 0; i < a.buttons.size(); ++i) {
@@ -110,6 +111,45 @@ TEST(Bindings, ABadFileIsReportedWithWhereItIsWrongAndTheDefaultsAreUsed) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("input.json: " + std::string(c.error)), std::string::npos) << log.lines()[0];
     EXPECT_EQ(readFile(dir / "input.json"), c.text) << "the player's file is theirs to fix";
+  }
+}
+
+TEST(Bindings, AFileFromBeforeTheNewActionsGainsTheirDefaultsAndMouseInversionFlipsTheAxis) {
+  // Written before Guard, Dodge, the skills, Pause and the invert flag existed.
+  test::TempDir dir;
+  std::ofstream(dir / "input.json") << R"({"axes": [{"name": "Mouse Y", "mouse": "y", "sensitivity": 0.2, "dead": 0}],
+                                           "buttons": [{"name": "Jump", "keys": ["j"]}]})";
+  Log log;
+  log.echo = false;
+  const Bindings b = loadOrCreateBindings(dir.path(), log);
+  EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+  ASSERT_NE(b.axis("Mouse Y"), nullptr);
+  EXPECT_EQ(b.axis("Mouse Y")->sensitivity, 0.2f) << "the player's own values stay";
+  EXPECT_FALSE(b.axis("Mouse Y")->mouseInvert);
+  EXPECT_EQ(b.button("Jump")->keys, std::vector<KeyCode>{*keyFromName("j")});
+  for (const char* name : {"Guard", "Dodge", "Skill1", "Skill2", "Pause", "Fire1"}) EXPECT_NE(b.button(name), nullptr) << name;
+  EXPECT_NE(b.axis("Horizontal"), nullptr);
+  EXPECT_EQ(b.axes.front().name, "Mouse Y") << "the file's own come first";
+
+  Bindings inverted = b;
+  inverted.axis("Mouse Y")->mouseInvert = true;
+  auto reread = parseBindings(bindingsJson(inverted));
+  ASSERT_TRUE(reread) << reread.error();
+  expectSame(*reread, inverted);
+  EXPECT_FALSE(parseBindings(R"({"axes": [{"name": "Mouse Y", "mouseInvert": 1}]})")) << "checked like every flag";
+
+  // The pointer moving up reads positive, and negative once inverted.
+  for (bool invert : {false, true}) {
+    Engine engine;
+    Bindings chosen = b;
+    chosen.axis("Mouse Y")->mouseInvert = invert;
+    Input& in = install(engine, std::make_shared<Input>(chosen));
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.yrel = -10;
+    in.handleEvent(e);
+    engine.frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(in.axis("Mouse Y"), invert ? -2.0f : 2.0f);
   }
 }
 

@@ -109,6 +109,17 @@ void PlayerController::setVolume(Object* volume, bool on) {
   volume->setActive(on);
 }
 
+namespace {
+
+/// A button the player has bound (it may be rebound) answers alone; without one, the fixed key
+/// does, as does an on-screen button made under that name.
+bool pressed(const input::Input& in, const std::string& button, const std::string& key) {
+  if (in.bindings().button(button)) return in.buttonDown(button);
+  return in.keyDown(key) || (in.hasButton(button) && in.buttonDown(button));
+}
+
+}  // namespace
+
 void PlayerController::update() {
   const float dt = engine().time().deltaTime();
   if (!mover_) mover_ = object().get<physics::CharacterMover>();
@@ -121,10 +132,10 @@ void PlayerController::update() {
   const bool act = mayAct();
   if (act && in) {
     for (int k = 0; k < kSkillKeys; ++k)
-      if (in->keyDown(kSkillKeyNames[k])) fireSkill(k + 1);
+      if (pressed(*in, "Skill" + std::to_string(k + 1), kSkillKeyNames[k])) fireSkill(k + 1);
     if (!GlobalConditions::interacting && in->buttonDown("Fire1")) attack();
-    if (in->keyDown(guardKey) || (in->hasButton(guardButton) && in->buttonDown(guardButton))) guard();
-    if (in->keyDown(dodgeKey) || (in->hasButton(dodgeButton) && in->buttonDown(dodgeButton))) dodge();
+    if (pressed(*in, guardButton, guardKey)) guard();
+    if (pressed(*in, dodgeButton, dodgeKey)) dodge();
   }
   updateSkills(dt);
   updateCombo(dt);
