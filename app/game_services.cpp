@@ -7,6 +7,8 @@
 #include "app/input_and_ui.h"
 #include "base/level_counters.h"
 #include "base/progress_keys.h"
+#include "flow/settings_panel.h"
+#include "platform/core/player_settings.h"
 #include "platform/ads/desktop_provider.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/anim/clip_library.h"
@@ -72,6 +74,12 @@ Result<void> installContent(Engine& engine, const std::filesystem::path& content
 
 Result<void> installGameServices(Engine& engine, ServiceChoices choices) {
   installPresentation(engine, choices);
+  PlayerSettings settings;
+  if (!choices.configDir.empty()) {
+    choices.bindings = input::loadOrCreateBindings(choices.configDir, engine.log());
+    settings = loadPlayerSettings(choices.configDir, engine.log());
+  }
+  engine.setService(std::make_shared<SettingsFolder>(choices.configDir, settings));
   installInputAndUi(engine, std::move(choices.bindings));
   // Before any scene: components read their progress from their very first start.
   installStore(engine, std::move(choices.store));
@@ -88,7 +96,9 @@ Result<void> installGameServices(Engine& engine, ServiceChoices choices) {
   kits::minimap::MarkerRoster::install(engine);
   kits::camerapath::installCameraPaths(engine);
   kits::combat::installHeroState(engine, std::make_shared<LevelHeroState>());
-  return installContent(engine, choices.contentDir, choices.deviceAudio);
+  if (auto r = installContent(engine, choices.contentDir, choices.deviceAudio); !r) return r;
+  flow::applyPlayerSettings(engine, settings);
+  return {};
 }
 
 }  // namespace bolt::app

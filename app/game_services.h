@@ -32,8 +32,12 @@ struct ServiceChoices {
   /// renderer.
   std::shared_ptr<render::Window> window;
   std::shared_ptr<render::Renderer> renderer;
-  /// The player's key bindings in windowed runs; the built-in ones otherwise.
+  /// The key bindings when there is no `configDir`.
   input::Bindings bindings = input::Bindings::defaults();
+  /// The player's settings folder: the bindings (input.json) and the other settings
+  /// (settings.json) are read from it at start-up, applied, and written back when the settings
+  /// panel changes them. Empty: `bindings` and the default settings, nothing written.
+  std::filesystem::path configDir;
   /// The progress store the caller opened; null: an in-memory one with the first-start seeds.
   std::shared_ptr<store::ProgressStore> store;
   AdsProvider ads = AdsProvider::Scripted;

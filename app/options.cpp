@@ -34,7 +34,7 @@ std::filesystem::path defaultDataDir() {
 
 std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* argv) {
   Options o;
-  std::string script, scene, dataDir, content = BOLT_CONTENT_DIR;
+  std::string script, scene, dataDir, configDir, content = BOLT_CONTENT_DIR;
   uint64_t seed = 0;
   std::string network, ads = o.ads;
 
@@ -57,6 +57,7 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
   cli.add_option("--frame-dt", o.frameDt, "the fixed frame delta of headless runs in seconds (default 1/60)")->type_name("S");
   cli.add_option("--run-seconds", o.runSeconds, "how long a plain headless run plays before it exits")->capture_default_str()->type_name("S");
   cli.add_option("--data-dir", dataDir, "where progress is kept (default $XDG_DATA_HOME/boltcity/)")->type_name("DIR");
+  cli.add_option("--config-dir", configDir, "where key bindings and settings are kept (default $XDG_CONFIG_HOME/boltcity/ with a window; headless runs use the built-in ones unless given)")->type_name("DIR");
   cli.add_option("--content", content, "the content folder")->capture_default_str()->type_name("DIR");
   auto* networkOpt = cli.add_option("--network", network, "forces the reachability: none, carrier or local (default: from the network interfaces)")
                          ->type_name("KIND");
@@ -129,6 +130,7 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
   if (*sceneOpt) o.scene = scene;
   if (*seedOpt) o.seed = seed;
   o.dataDir = dataDir;
+  o.configDir = configDir;
   o.contentDir = content;
   return o;
 }

@@ -23,6 +23,9 @@ struct Options {
   float frameDt = 1.0f / 60.0f;
   double runSeconds = 5.0;
   std::filesystem::path dataDir;  ///< empty: the per-user default
+  /// Where the key bindings and the settings are kept; empty: the per-user folder in a window,
+  /// none (the built-in ones, nothing written) headless.
+  std::filesystem::path configDir;
   std::filesystem::path contentDir;
   /// Reachability forced from the start; empty: detected from the machine's interfaces.
   std::optional<net::Reachability> network;

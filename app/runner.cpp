@@ -31,7 +31,8 @@ ServiceChoices choicesFor(const Options& options, const std::filesystem::path& d
   const bool windowed = shown.window != nullptr;
   c.window = std::move(shown.window);
   c.renderer = std::move(shown.renderer);
-  if (windowed) c.bindings = playerBindings(log);
+  c.configDir = options.configDir.empty() && windowed ? input::defaultConfigDir() : options.configDir;
+  if (windowed && c.configDir.empty()) log.print("settings: no settings folder (set XDG_CONFIG_HOME or HOME); using the defaults");
   if (auto store = store::openProgressStore(log, dataDir, base::firstStartSeeds()); store)
     c.store = *store;
   else

@@ -25,11 +25,13 @@
 #include "flow/main_menu_animation.h"
 #include "flow/menu_widgets.h"
 #include "flow/profile_picture.h"
+#include "flow/settings_panel.h"
 #include "flow/show_tip.h"
 
 namespace bolt::flow {
 
 void registerFlowTypes() {
+  SettingsPanel::reflect();
   GameHandler::reflect();
   missionComp::reflect();
   level_setting::reflect();

@@ -116,6 +116,18 @@ void Window::setFullscreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void Window::setWindowedSize(int width, int height) {
+  SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+  if (!fullscreen()) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+Size Window::desktopSize() const {
+  SDL_DisplayMode mode{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return Size{1280, 720};
+  return Size{mode.w, mode.h};
+}
+
 bool Window::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 int Window::pixelWidth() const {

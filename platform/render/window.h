@@ -12,6 +12,13 @@
 
 namespace bolt::render {
 
+/// A width and height in pixels or screen coordinates.
+struct Size {
+  int width = 0;
+  int height = 0;
+  bool operator==(const Size&) const = default;
+};
+
 /// How the window opens. Defaults suit the game; tests open small hidden-free windows.
 struct WindowDesc {
   std::string title = "Bolt City";
@@ -53,6 +60,12 @@ class Window : public System {
   bool fullscreen() const;
   void setFullscreen(bool on);
   void toggleFullscreen() { setFullscreen(!fullscreen()); }
+  /// The size of the window when it is not fullscreen, in screen coordinates (clamped to at
+  /// least 1 x 1). Applied at once when windowed; a fullscreen window takes it when it leaves
+  /// fullscreen. The window is centred on its display again.
+  void setWindowedSize(int width, int height);
+  /// The size of the desktop of the display the window is on (what "desktop" sizes mean).
+  Size desktopSize() const;
   /// Vsync on or off; returns false when the driver refuses (the old mode stays).
   bool setVsync(bool on);
 
