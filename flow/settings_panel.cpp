@@ -2,9 +2,13 @@
 
 #include <SDL_gamecontroller.h>
 
-#include <algorithm>
-#include <cmath>
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "base/scene_refs.h"
 #include "platform/audio/audio_system.h"
@@ -58,9 +62,23 @@ std::vector<input::KeyCode>* keysOf(input::Bindings& b, const Action& a) {
   return a.axisEnd > 0 ? &axis->positive : &axis->negative;
 }
 
+/// What a row shows for a key or pad control: the file's name, shortened where it would not fit.
+std::string shown(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> kShort[] = {
+      {"left ctrl", "L CTRL"},   {"right ctrl", "R CTRL"},   {"left shift", "L SHIFT"}, {"right shift", "R SHIFT"},
+      {"left alt", "L ALT"},     {"right alt", "R ALT"},     {"mouse 0", "MOUSE L"},    {"mouse 1", "MOUSE R"},
+      {"mouse 2", "MOUSE M"},    {"leftshoulder", "LB"},     {"rightshoulder", "RB"},   {"leftstick", "L STICK"},
+      {"rightstick", "R STICK"}, {"leftx", "L STICK X"},     {"lefty", "L STICK Y"},    {"rightx", "R STICK X"},
+      {"righty", "R STICK Y"},   {"lefttrigger", "LT"},      {"righttrigger", "RT"},
+  };
+  for (auto [from, to] : kShort)
+    if (name == from) return std::string(to);
+  return upper(name);
+}
+
 std::string keysText(const std::vector<input::KeyCode>& keys) {
   std::string out;
-  for (input::KeyCode k : keys) out += (out.empty() ? "" : " / ") + upper(input::keyName(k));
+  for (input::KeyCode k : keys) out += (out.empty() ? "" : " / ") + shown(input::keyName(k));
   return out.empty() ? "-" : out;
 }
 
@@ -68,13 +86,13 @@ std::string padText(const input::Bindings& b, const Action& a) {
   if (a.axisEnd != 0) {
     const auto* axis = b.axis(a.name);
     if (!axis || axis->gamepadAxis < 0) return "-";
-    return upper(SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis->gamepadAxis)));
+    return shown(SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis->gamepadAxis)));
   }
   const auto* button = b.button(a.name);
   std::string out;
   if (button)
     for (int g : button->gamepad)
-      out += (out.empty() ? "" : " / ") + upper(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(g)));
+      out += (out.empty() ? "" : " / ") + shown(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(g)));
   return out.empty() ? "-" : out;
 }
 

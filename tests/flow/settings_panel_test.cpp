@@ -97,7 +97,7 @@ TEST_F(SettingsPanelTest, AKeyPressedWhileCapturingBecomesTheBindingAndLeavesThe
   EXPECT_EQ(text(std::string(kBox) + "Rows/Horizontal+/Key/Label"), "L / RIGHT");
   click(std::string(kBox) + "Rows/Fire1/Key");
   typeKey(SDLK_k);
-  EXPECT_EQ(text(std::string(kBox) + "Rows/Fire1/Key/Label"), "K / MOUSE 0");
+  EXPECT_EQ(text(std::string(kBox) + "Rows/Fire1/Key/Label"), "K / MOUSE L");
 }
 
 TEST_F(SettingsPanelTest, EscapeCancelsTheCaptureWithoutClosingThePanelAndDefaultsResetEverything) {
