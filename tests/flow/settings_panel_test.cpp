@@ -98,6 +98,17 @@ TEST_F(SettingsPanelTest, AKeyPressedWhileCapturingBecomesTheBindingAndLeavesThe
   click(std::string(kBox) + "Rows/Fire1/Key");
   typeKey(SDLK_k);
   EXPECT_EQ(text(std::string(kBox) + "Rows/Fire1/Key/Label"), "K / MOUSE L");
+
+  // Chosen with the keyboard: the Return that pressed the row is not taken as its answer.
+  auto& ui = *engine.service<ui::UiSystem>();
+  ui.setSelected(engine.findPath(std::string(kBox) + "Rows/Dodge/Key")->ref());
+  typeKey(SDLK_RETURN);  // wakes the navigation only
+  ASSERT_EQ(panel->capturing(), "");
+  typeKey(SDLK_RETURN);
+  EXPECT_EQ(panel->capturing(), "Dodge");
+  EXPECT_EQ(bindings().button("Dodge")->keys, std::vector<input::KeyCode>{*input::keyFromName("c")});
+  typeKey(SDLK_RETURN);
+  EXPECT_EQ(bindings().button("Dodge")->keys, std::vector<input::KeyCode>{*input::keyFromName("return")});
 }
 
 TEST_F(SettingsPanelTest, EscapeCancelsTheCaptureWithoutClosingThePanelAndDefaultsResetEverything) {
