@@ -30,20 +30,6 @@ size_t nextBoundary(const std::string& s, size_t at) {
 
 }  // namespace
 
-size_t codePoints(std::string_view s) {
-  size_t n = 0;
-  for (char c : s) n += continuation(c) ? 0 : 1;
-  return n;
-}
-
-std::string firstCodePoints(std::string_view s, size_t limit) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (!continuation(s[i]) && n++ == limit) return std::string(s.substr(0, i));
-  }
-  return std::string(s);
-}
-
 void InputField::setText(std::string value) {
   text = characterLimit > 0 ? firstCodePoints(value, static_cast<size_t>(characterLimit)) : std::move(value);
   caret_ = text.size();
@@ -120,14 +106,20 @@ void InputField::draw(render::Draw2D& d, const WidgetPlace& place) {
   }
   // The caret stands after the typed characters, in the text component's rectangle and style.
   Rect area = place.rect;
-  render::TextStyle style;
-  style.size = 14 * place.scale.y;
+  FittedText shown{text, {}};
+  shown.style.size = 14 * place.scale.y;
   if (const Text* t = textComponent.get()) {
     if (auto* rt = t->object().get<RectTransform>(); rt && rt->screenRect().w > 0) area = rt->screenRect();
-    style = t->style(place.scale.y);
+    shown = t->fit(d, area, place.scale.y);
   }
-  const float before = d.measureText(std::string_view(text).substr(0, caret_), style.size, 0, style.bold).x;
-  const float all = d.measureText(text, style.size, 0, style.bold).x;
+  const render::TextStyle& style = shown.style;
+  // A long text may show shrunk or cut with an ellipsis: the caret stands in what is shown,
+  // after the ellipsis when it is in the cut part.
+  size_t kept = 0;
+  while (kept < shown.text.size() && kept < text.size() && shown.text[kept] == text[kept]) ++kept;
+  const std::string_view beforeCaret = caret_ <= kept ? std::string_view(text).substr(0, caret_) : std::string_view(shown.text);
+  const float before = d.measureText(beforeCaret, style.size, 0, style.bold).x;
+  const float all = d.measureText(shown.text, style.size, 0, style.bold).x;
   const float lineHeight = std::max(d.measureText("Ag", style.size, 0, style.bold).y, style.size);
   float x = area.x + before;
   if (style.align == render::HAlign::Center) x += (area.w - all) * 0.5f;

@@ -60,9 +60,4 @@ class InputField : public Widget {
   std::string shown_;  // what the text components were last given, to see outside edits
 };
 
-/// Number of UTF-8 code points in `s` (stray continuation bytes count as none).
-size_t codePoints(std::string_view s);
-/// `s` cut after `limit` code points.
-std::string firstCodePoints(std::string_view s, size_t limit);
-
 }  // namespace bolt::ui

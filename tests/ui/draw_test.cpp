@@ -143,5 +143,51 @@ TEST_F(DrawTest, AToastDrawsOverEverythingForItsTimeAndFades) {
   EXPECT_EQ(drawn().size(), 1u) << "only the cover is left";
 }
 
+TEST_F(DrawTest, TextTooBigForItsBoxShrinksOrEndsInAnEllipsisAsItsOverflowSays) {
+  const std::string ellipsis = "\u2026";
+  struct Case {
+    const char* overflow;
+    std::string text;
+    bool wrap;
+    bool cut;      ///< drawn ending in an ellipsis
+    bool smaller;  ///< drawn below its font size
+  };
+  const Case cases[] = {
+      {"overflow", "Maximiliana Konstantinopolskaya", false, false, false},  // drawn as it is, past the edge
+      {"ellipsis", "Ana", false, false, false},
+      {"ellipsis", "Maximiliana Konstantinopolskaya", true, true, false},
+      {"shrink", "Ana", true, false, false},
+      {"shrink", "Maximiliana", false, false, true},
+      {"shrink", "Maximiliana Anastasia Konstanze von Wolfeschlegel", false, true, true},
+      {"shrink", "Maximiliana Anastasia Konstanze von Wolfeschlegel", true, false, true},  // wraps onto more lines
+  };
+  const render::Rect area{100, 100, 240, 120};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.overflow << " '" << c.text << "'" << (c.wrap ? " wrapped" : ""));
+    Object* hud = canvas("Hud");
+    auto* label = add<ui::Text>(box(hud, "Name", {area.x, area.y}, {area.w, area.h}), [&](ui::Text& t) {
+      t.text = c.text;
+      t.fontSize = 48;
+      t.wrap = c.wrap;
+      t.overflow = c.overflow;
+    });
+    frame();
+    ASSERT_EQ(drawn().size(), 1u);
+    const render::DrawCommand& shown = drawn()[0];
+    EXPECT_EQ(label->text, c.text) << "the label keeps the whole text";
+    EXPECT_EQ(shown.text.ends_with(ellipsis), c.cut) << shown.text;
+    if (c.cut) EXPECT_EQ(c.text.rfind(shown.text.substr(0, shown.text.size() - ellipsis.size()), 0), 0u) << "a start of the text";
+    else EXPECT_EQ(shown.text, c.text);
+    EXPECT_EQ(shown.style.size < 48, c.smaller) << shown.style.size;
+    EXPECT_GE(shown.style.size, 24) << "half the size at most";
+    if (std::string_view(c.overflow) != "overflow") {
+      const Vec2 ink = renderer->recorder().measureText(shown.text, shown.style.size, shown.style.wrap ? area.w : 0, shown.style.bold);
+      EXPECT_LE(ink.x, area.w);
+      EXPECT_LE(ink.y, area.h);
+    }
+    engine.destroyNow(hud);
+  }
+}
+
 }  // namespace
 }  // namespace bolt::test
