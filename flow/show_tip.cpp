@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/ui_system.h"
 
 namespace bolt::flow {
 
@@ -104,6 +105,8 @@ render::Rect tipRect(float screenWidth, float screenHeight) {
 }
 
 void ShowTip::update() {
+  // An H typed into a name is a letter of the name, not a request for the card.
+  if (auto* ui = engine().service<ui::UiSystem>(); ui && ui->focusedField()) return;
   if (auto* input = engine().service<input::Input>(); input && input->keyDown("h")) show = !show;
 }
 

@@ -6,8 +6,8 @@
 namespace bolt::flow {
 
 /// Draws `tip`, a 320 x 282 picture of the keyboard controls, at (screen width - 315, screen
-/// height - 435) while `show` is set; H toggles `show`. The picture is painted once (see
-/// `controlsCard`) and uploaded on the first draw.
+/// height - 435) while `show` is set; H toggles `show`, except while a text field is being
+/// typed into. The picture is painted once (see `controlsCard`) and uploaded on the first draw.
 class ShowTip : public Component {
  public:
   render::TextureHandle tip;

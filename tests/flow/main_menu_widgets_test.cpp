@@ -10,6 +10,7 @@
 #include "flow/register_flow.h"
 #include "flow/show_tip.h"
 #include "platform/input/key_names.h"
+#include "platform/ui/input_field.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace bolt::test {
@@ -81,6 +82,26 @@ TEST_F(MenuWidgets, TheTipCardIsDrawnBottomRightAndTheHKeyTogglesIt) {
   frame();
   EXPECT_TRUE(tip->show);
   EXPECT_EQ(imagesDrawn().size(), 1u);
+}
+
+TEST_F(MenuWidgets, AnHTypedIntoAFieldIsALetterOfTheTextNotTheCardsKey) {
+  auto* tip = add<flow::ShowTip>(engine.create("Tip"));
+  auto* field = add<ui::InputField>(box(canvas(), "Name", {100, 100}, {600, 100}));
+  frame();
+  ui.focus(*field);
+  const input::KeyCode h = *input::keyFromName("h");
+  in.pressKey(h);
+  in.injectText({input::TextEvent::Kind::Text, "h"});
+  frame();
+  EXPECT_TRUE(tip->show) << "the card toggled while a name was being typed";
+  EXPECT_EQ(field->text, "h");
+
+  ui.endEditing();
+  in.releaseKey(h);
+  frame();
+  in.pressKey(h);
+  frame();
+  EXPECT_FALSE(tip->show) << "with no field being edited, H is the card's key again";
 }
 
 TEST_F(MenuWidgets, TheTipCardIsAPictureNotABlank) {
