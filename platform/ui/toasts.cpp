@@ -27,6 +27,29 @@ const Toast* Toasts::onScreen() const {
   return nullptr;
 }
 
+namespace {
+
+constexpr float kReferenceLines = 1080;
+constexpr float kBottomMargin = 0.03f;  // of the screen height
+constexpr float kWidestShare = 0.8f;    // of the screen width, padding included
+
+}  // namespace
+
+ToastLook toastLook(Vec2 screen) {
+  const float unit = screen.y / kReferenceLines;
+  ToastLook look;
+  look.fontSize *= unit;
+  look.padding *= unit;
+  look.maxTextWidth = screen.x * kWidestShare - 2 * look.padding;
+  return look;
+}
+
+render::Rect toastBox(Vec2 screen, Vec2 text) {
+  const ToastLook look = toastLook(screen);
+  const float w = text.x + 2 * look.padding, h = text.y + 2 * look.padding;
+  return {(screen.x - w) * 0.5f, screen.y * (1 - kBottomMargin) - h, w, h};
+}
+
 Toasts& installToasts(Engine& engine) { return engine.setService(std::make_shared<Toasts>(engine.time())); }
 
 Toasts& toasts(Engine& engine) {

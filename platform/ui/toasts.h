@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/time.h"
+#include "platform/render/draw2d.h"
 
 namespace bolt {
 class Engine;
@@ -45,6 +46,20 @@ class Toasts {
   const Time& clock_;
   std::vector<Toast> shown_;
 };
+
+/// How a notice looks on a screen of `screen` pixels: sized for the screen height like the
+/// canvases (a 1080-line screen is the reference).
+struct ToastLook {
+  float fontSize = 30;
+  float padding = 24;
+  float maxTextWidth = 0;  ///< the text wraps past this
+};
+ToastLook toastLook(Vec2 screen);
+
+/// The box of a notice whose text measures `text` pixels: centred across, its bottom edge just
+/// above the screen's, so it stays below the buttons along the foot of a centred dialog (the
+/// result screen's HOME and NEXT) instead of covering them.
+render::Rect toastBox(Vec2 screen, Vec2 text);
 
 /// Installs the service; returns it.
 Toasts& installToasts(Engine& engine);

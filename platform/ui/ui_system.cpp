@@ -143,14 +143,12 @@ void UiSystem::drawToasts(render::Draw2D& d) {
   const double now = engine_.time().unscaledTime;
   const float fade = static_cast<float>(std::clamp(std::min(now - t->from, t->until - now) / kToastFade, 0.0, 1.0));
   const Vec2 screen = d.screenSize();
-  const float unit = screen.y / 1080.0f;  // sized for a 1080-line screen, like the canvases
-  const float size = 30 * unit, pad = 24 * unit;
-  const float maxWidth = screen.x * 0.8f;
-  const Vec2 text = d.measureText(t->text, size, maxWidth - 2 * pad);
-  const Rect box{(screen.x - text.x) * 0.5f - pad, screen.y * 0.82f - text.y * 0.5f - pad, text.x + 2 * pad, text.y + 2 * pad};
+  const ToastLook look = toastLook(screen);
+  const Rect box = toastBox(screen, d.measureText(t->text, look.fontSize, look.maxTextWidth));
+  const float pad = look.padding;
   d.fillRect(box, Color(0.1f, 0.1f, 0.1f, 0.85f * fade));
   render::TextStyle style;
-  style.size = size;
+  style.size = look.fontSize;
   style.color = Color(1, 1, 1, fade);
   style.align = render::HAlign::Center;
   style.valign = render::VAlign::Middle;
