@@ -17,6 +17,8 @@
 namespace bolt::test {
 namespace {
 
+using Json = nlohmann::json;
+
 constexpr int kLevels = 40;
 const char* const kBlink = "material:level_blink";
 
@@ -84,6 +86,7 @@ TEST(LevelSelect, ResetUnmarksEveryLevelAndKeepsCoinsAndStars) {
   ASSERT_EQ(highlighted(s), std::vector<int>{});
 
   s.click("/Canvas/Reset");
+  s.click("/ResetConfirm/Box/Yes");
   s.frames(2);  // the level select loads at the end of one frame and starts in the next
   EXPECT_EQ(s.scene(), "LevelManager");
   for (int level : {1, 2, 3, 40}) EXPECT_EQ(s.storedInt("Level" + std::to_string(level)), 0) << level;
@@ -91,6 +94,40 @@ TEST(LevelSelect, ResetUnmarksEveryLevelAndKeepsCoinsAndStars) {
   EXPECT_EQ(s.storedInt("Stars2"), 3);
   EXPECT_EQ(highlighted(s), std::vector<int>{1});
   EXPECT_TRUE(s.activeSelf(icon(2) + "/Stars/Star2"));
+}
+
+TEST(LevelSelect, ResetAsksFirstAndOnlyYesWipes) {
+  struct Case {
+    const char* name;
+    Json answer;  ///< how the player answers the question
+    bool wipes;
+  };
+  const Case cases[] = {
+      {"no", {{"cmd", "click"}, {"path", "/ResetConfirm/Box/No"}}, false},
+      {"escape", {{"cmd", "key"}, {"key", "escape"}, {"action", "tap"}}, false},
+      {"the pad's b", {{"cmd", "gamepad"}, {"button", "b"}, {"action", "tap"}}, false},
+      {"yes", {{"cmd", "click"}, {"path", "/ResetConfirm/Box/Yes"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowSession s;
+    for (int level : {1, 2}) s.store("Level" + std::to_string(level), 1);
+    s.load("LevelManager");
+    s.click("/Canvas/Reset");
+    s.frames(2);
+    EXPECT_TRUE(s.active("/ResetConfirm")) << "no question";
+    EXPECT_EQ(s.text("/ResetConfirm/Box/Title"), "RESET ALL PROGRESS?");
+    EXPECT_EQ(s.storedInt("Level1"), 1) << "one tap wiped the progress";
+    EXPECT_EQ(s.scene(), "LevelManager");
+
+    s.ask(c.answer);
+    s.frames(3);
+    EXPECT_EQ(s.storedInt("Level1"), c.wipes ? 0 : 1);
+    EXPECT_EQ(s.storedInt("Level2"), c.wipes ? 0 : 1);
+    EXPECT_FALSE(s.active("/ResetConfirm"));
+    EXPECT_EQ(s.scene(), "LevelManager") << "the answer left the level select (escape is BACK's key too)";
+    EXPECT_EQ(highlighted(s), std::vector<int>{c.wipes ? 1 : 3});
+  }
 }
 
 TEST(LevelSelect, AnIconStoresItsLevelAndGoesToThePreGameplayLoading) {
