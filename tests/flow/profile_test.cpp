@@ -98,6 +98,25 @@ TEST(Profile, EditingRenamesWithoutPay) {
   EXPECT_EQ(s.storedInt("Name"), 1);
 }
 
+TEST(Profile, ANameOfAnyLengthIsStoredWholeThroughBothFields) {
+  const std::string longName = "Maximiliana Alexandrovna Konstantinopolskaya-Wolfeschlegel";
+  ProfileSession s;
+  s.load("MainMenu");
+  s.type(kMakeField, longName);
+  s.click("/Panels/MakeProfile/Box/Submit");
+  EXPECT_EQ(s.storedString("Textname"), longName);
+  EXPECT_EQ(s.text(kName), longName);
+
+  s.click("/Canvas/ProfileCard/Edit");
+  EXPECT_EQ(s.get(kEditField, "InputField", "text"), longName) << "the edit panel opens on the whole name";
+  const std::string longer = longName + " the Third of Her Name";
+  s.type(kEditField, longer);
+  s.click("/Panels/EditProfile/Box/Submit");
+  s.frames(1);
+  EXPECT_EQ(s.storedString("Textname"), longer);
+  EXPECT_EQ(s.text(kName), longer);
+}
+
 /// One whole driver run on `dataDir`; every answer must be ok (commands carry their `expect`).
 void runChecked(const std::filesystem::path& dataDir, const std::vector<Json>& commands) {
   std::ostringstream in;
