@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/window_focus.h"
 #include "platform/input/input.h"
 #include "platform/kits/combat/pointer_capture.h"
 #include "platform/render/window.h"
@@ -38,6 +39,7 @@ void installInputAndUi(Engine& engine, input::Bindings bindings) {
     SDL_StopTextInput();
     in.enableGamepads(engine.log());
   }
+  installWindowFocus(engine);
   ui::install(engine);
   kits::combat::installPointerCapture(engine);  // reads the input and the UI, so after both
 }

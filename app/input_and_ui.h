@@ -12,7 +12,8 @@ namespace bolt::app {
 input::Bindings playerBindings(Log& log);
 
 /// Installs the input system with `bindings` (fed by the window's events and looking for
-/// gamepads when the engine has a window) and the UI system (drawing through the renderer).
+/// gamepads when the engine has a window), the window's focus feed (app/window_focus.h) and
+/// the UI system (drawing through the renderer).
 /// Call after the window and the renderer are installed.
 void installInputAndUi(Engine& engine, input::Bindings bindings);
 

@@ -14,7 +14,12 @@ constexpr double kClockSlack = 1e-6;
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine, std::filesystem::path contentRoot, std::unique_ptr<AudioOutput> output)
-    : engine_(engine), clips_(std::move(contentRoot)), output_(output ? std::move(output) : std::make_unique<NullOutput>()) {}
+    : engine_(engine), clips_(std::move(contentRoot)), output_(output ? std::move(output) : std::make_unique<NullOutput>()) {
+  setFocused(engine.windowFocused());
+  focusListener_ = engine.addFocusListener([this](bool focused) { setFocused(focused); });
+}
+
+AudioSystem::~AudioSystem() { engine_.removeFocusListener(focusListener_); }
 
 AudioSystem& AudioSystem::install(Engine& engine, std::filesystem::path contentRoot, std::unique_ptr<AudioOutput> output) {
   return engine.setService(std::make_shared<AudioSystem>(engine, std::move(contentRoot), std::move(output)));

@@ -19,11 +19,15 @@ enum class VolumeGroup { Effects, Music };
 inline constexpr int kVolumeGroups = 2;
 
 /// Voices run on the engine's unscaled clock (a frozen game still sounds), minus the time the
-/// window spent without focus: a voice of a clip L seconds long started at clock t plays
-/// until t + L / pitch, unless it loops. Lifetime: an engine service; main loop only.
+/// window spent without focus (the engine's focus notification): a voice of a clip L seconds
+/// long started at clock t plays until t + L / pitch, unless it loops. Lifetime: an engine
+/// service; main loop only.
 class AudioSystem {
  public:
   AudioSystem(Engine& engine, std::filesystem::path contentRoot, std::unique_ptr<AudioOutput> output);
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
 
   /// Installs (or replaces) the engine's audio service; sources use it from then on.
   static AudioSystem& install(Engine& engine, std::filesystem::path contentRoot, std::unique_ptr<AudioOutput> output);
@@ -52,7 +56,8 @@ class AudioSystem {
   void setGroupVolume(VolumeGroup group, float volume);
   float groupVolume(VolumeGroup group) const { return groupVolume_[static_cast<int>(group)]; }
 
-  /// Unfocused, the clock stops and the output holds the mix.
+  /// Unfocused, the clock stops and the output holds the mix. Follows the engine's window
+  /// focus from construction on.
   void setFocused(bool focused);
   bool focused() const { return focused_; }
   /// The voice clock in seconds.
@@ -79,6 +84,7 @@ class AudioSystem {
   VoiceId nextId_ = 1;
   float groupVolume_[kVolumeGroups] = {1, 1};
   bool focused_ = true;
+  uint64_t focusListener_ = 0;
   double unfocusedSince_ = 0;
   double unfocusedTotal_ = 0;
 };

@@ -6,9 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/audio/audio_system.h"
-#include "platform/core/engine.h"
-
 namespace bolt::audio {
 
 namespace {
@@ -140,14 +137,6 @@ void SdlMixerOutput::setPaused(bool paused) {
 int SdlMixerOutput::channelOf(VoiceId id) const {
   auto it = voices_.find(id);
   return it == voices_.end() ? -1 : it->second.channel;
-}
-
-std::function<void(const SDL_Event&)> focusListener(Engine& engine) {
-  return [&engine](const SDL_Event& e) {
-    if (e.type != SDL_WINDOWEVENT) return;
-    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AudioSystem::of(engine).setFocused(false);
-    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AudioSystem::of(engine).setFocused(true);
-  };
 }
 
 }  // namespace bolt::audio

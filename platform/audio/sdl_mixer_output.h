@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -12,10 +11,6 @@
 
 #include "platform/audio/audio_output.h"
 #include "platform/core/result.h"
-
-namespace bolt {
-class Engine;
-}
 
 namespace bolt::audio {
 
@@ -57,9 +52,5 @@ class SdlMixerOutput : public AudioOutput {
   std::unordered_map<VoiceId, Playing> voices_;
   bool paused_ = false;
 };
-
-/// A window-event listener that pauses the engine's audio while the window has no focus
-/// (SDL_WINDOWEVENT_FOCUS_LOST / FOCUS_GAINED); hand it to the window's event pump.
-std::function<void(const SDL_Event&)> focusListener(Engine& engine);
 
 }  // namespace bolt::audio

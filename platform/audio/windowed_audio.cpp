@@ -3,18 +3,8 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sdl_mixer_output.h"
 #include "platform/core/engine.h"
-#include "platform/render/window.h"
 
 namespace bolt::audio {
-
-namespace {
-
-/// Keeps the focus listener registered for as long as the engine lives.
-struct FocusHook {
-  render::Subscription subscription;
-};
-
-}  // namespace
 
 AudioSystem& installWindowedAudio(Engine& engine, const std::filesystem::path& contentRoot) {
   std::unique_ptr<AudioOutput> output;
@@ -24,10 +14,7 @@ AudioSystem& installWindowedAudio(Engine& engine, const std::filesystem::path& c
     engine.log().print("audio: {}; playing silently", mixer.error());
     output = std::make_unique<NullOutput>();
   }
-  AudioSystem& audio = AudioSystem::install(engine, contentRoot, std::move(output));
-  if (auto* window = engine.service<render::Window>())
-    engine.setService(std::make_shared<FocusHook>(FocusHook{window->addEventListener(focusListener(engine))}));
-  return audio;
+  return AudioSystem::install(engine, contentRoot, std::move(output));
 }
 
 }  // namespace bolt::audio

@@ -55,6 +55,30 @@ void Engine::missingService(std::string_view name, std::string_view install) {
 
 void Engine::removeSystem(System* s) { std::erase(systems_, s); }
 
+void Engine::setWindowFocused(bool focused) {
+  if (focused == windowFocused_) return;
+  windowFocused_ = focused;
+  // A listener may join or leave from inside its call: walk a snapshot of the ids.
+  std::vector<uint64_t> ids;
+  for (const auto& entry : focusListeners_) ids.push_back(entry.first);
+  for (uint64_t id : ids) {
+    auto it = std::find_if(focusListeners_.begin(), focusListeners_.end(), [id](const auto& e) { return e.first == id; });
+    if (it == focusListeners_.end()) continue;
+    FocusListener call = it->second;
+    call(focused);
+  }
+}
+
+uint64_t Engine::addFocusListener(FocusListener listener) {
+  const uint64_t id = nextFocusListener_++;
+  focusListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Engine::removeFocusListener(uint64_t id) {
+  std::erase_if(focusListeners_, [id](const auto& e) { return e.first == id; });
+}
+
 void Engine::replaceSystem(System* old, System* now) {
   auto it = std::find(systems_.begin(), systems_.end(), old);
   if (old && it != systems_.end()) *it = now;

@@ -119,6 +119,19 @@ class Engine {
   /// Puts `now` where `old` is in the frame order, or at the end when `old` is not a system.
   void replaceSystem(System* old, System* now);
 
+  // Window focus
+  using FocusListener = std::function<void(bool focused)>;
+  /// Whether the game's window has the keyboard focus; true until told otherwise, so a run
+  /// without a window counts as focused.
+  bool windowFocused() const { return windowFocused_; }
+  /// Reports a focus change (the app from the window's events, the driver from a command);
+  /// every listener hears each real change once, in the order they joined.
+  void setWindowFocused(bool focused);
+  /// `listener` hears every focus change until `removeFocusListener` with the returned id.
+  /// Listeners may join or leave while being called.
+  uint64_t addFocusListener(FocusListener listener);
+  void removeFocusListener(uint64_t id);
+
   // Scenes
   Scene& activeScene() { return *active_; }
   /// Objects that survive scene loads live here.
@@ -212,6 +225,10 @@ class Engine {
   Log log_;
   Scheduler scheduler_;
   SceneManager scenes_{*this};
+  // Before the services: a service leaving the list as it dies finds it still there.
+  std::vector<std::pair<uint64_t, FocusListener>> focusListeners_;
+  uint64_t nextFocusListener_ = 1;
+  bool windowFocused_ = true;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> standIns_;
   std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);

@@ -1,10 +1,12 @@
 // The mix holds while the window has no focus: focus events from a real window (under Xvfb)
-// reach the audio through the window's event pump.
+// reach the audio through the window's event pump, the app's focus feed and the engine's
+// focus notification.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "app/window_focus.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/register_audio.h"
@@ -29,6 +31,34 @@ void pushWindowEvent(const render::Window& window, Uint8 which) {
   SDL_PushEvent(&e);
 }
 
+TEST(WindowFocus, TheEnginesFocusNotificationHoldsTheClockWithoutAWindow) {
+  test::TempDir dir;
+  registerAudioTypes();
+  Engine engine;
+  engine.log().echo = false;
+  engine.setWindowFocused(false);  // before the audio exists: it starts held
+  AudioSystem& audio = AudioSystem::install(engine, dir.path(), nullptr);
+  EXPECT_FALSE(audio.focused());
+  engine.setWindowFocused(true);
+  audio.clips().add("clip:long", AudioClip{.address = {}, .samples = std::vector<int16_t>(kSampleRate)});
+  auto* source = engine.create("Music")->add<AudioSource>();
+  source->clip = ClipRef{{"clip:long"}};
+  source->Play();
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) engine.frame(0.1f);
+  };
+  run(5);
+
+  engine.setWindowFocused(false);
+  run(20);
+  EXPECT_TRUE(source->isPlaying()) << "the 1 s clip stood still while unfocused";
+  engine.setWindowFocused(true);
+  run(4);
+  EXPECT_TRUE(source->isPlaying());
+  run(2);
+  EXPECT_FALSE(source->isPlaying()) << "it played its remaining half second once focused";
+}
+
 TEST(WindowFocus, LosingFocusHoldsTheMixAndRegainingItLetsItGo) {
   auto opened = test::openTestWindow(160, 120);
   if (!opened) GTEST_SKIP() << opened.error();
@@ -40,6 +70,7 @@ TEST(WindowFocus, LosingFocusHoldsTheMixAndRegainingItLetsItGo) {
   Engine engine;
   engine.log().echo = false;
   test::attachWindow(engine, window);
+  app::installWindowFocus(engine);
 
   AudioSystem& audio = installWindowedAudio(engine, dir.path());
   audio.clips().add("clip:long", AudioClip{.address = {}, .samples = std::vector<int16_t>(kSampleRate)});
