@@ -1,6 +1,8 @@
 // GameHandler: its registration, and what it does when the level ends.
 #include "flow/game_handler.h"
 
+#include <utility>
+
 #include "base/entries.h"
 #include "base/level_counters.h"
 #include "base/shop_requests.h"
@@ -22,7 +24,15 @@ void GameHandler::dropStaleReward() {
   kind.clear();
 }
 
+void GameHandler::onEnable() {
+  // By handle: a controller removed without being disabled (engine teardown) hears nothing.
+  focusListener_ = engine().addFocusListener([self = handle()](bool focused) {
+    if (auto* handler = static_cast<GameHandler*>(self.get())) handler->windowFocusChanged(focused);
+  });
+}
+
 void GameHandler::onDisable() {
+  engine().removeFocusListener(std::exchange(focusListener_, 0));
   // Leaving the level (a scene load, or the controller switched off) must not leave the game
   // frozen or paused, or a level reward pending, for whatever runs next.
   engine().time().timeScale = 1.0f;

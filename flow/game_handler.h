@@ -83,11 +83,16 @@ class GameHandler : public Component {
 
   void start() override;
   void lateUpdate() override;
+  void onEnable() override;
   void onDisable() override;
 
   // Buttons.
   void Continue();
+  /// The pause panel up and the game held (over the revive offer: frozen, the offer hidden
+  /// until the resume).
   void Pause();
+  /// The pause panel down and the game running again, or back at the frozen revive offer it
+  /// paused over.
   void Resume();
   void Restart();
   void Home();
@@ -119,7 +124,12 @@ class GameHandler : public Component {
   /// A level reward asked for but never paid (no video was ready) belongs to that level run
   /// only; left pending it would be paid by the next video anywhere.
   void dropStaleReward();
+  /// The window lost or regained the focus.
+  void windowFocusChanged(bool focused);
+  bool levelOver() const;
   bool paid_ = false;  // this run's MissionComplete has paid coins and stars
+  bool offerUnderPause_ = false;  // the pause panel came up over the revive offer
+  uint64_t focusListener_ = 0;    // 0: not listening
 };
 
 }  // namespace bolt::flow

@@ -28,6 +28,9 @@ void addRenderCommands(Driver& d);
 /// click, type, key, axis, button, and the reference views of Text, Image and Button.
 void addUiCommands(Driver& d);
 
+/// focus: reports a window focus change to the engine, or reads the focus.
+void addFocusCommands(Driver& d);
+
 /// autoplay: the autopilot plays the running level to its end.
 void addAutoplayCommands(Driver& d);
 

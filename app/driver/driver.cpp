@@ -61,6 +61,7 @@ Driver::Driver(Engine& engine, float frameDt) : engine_(engine), frameDt_(frameD
   addToastCommands(*this);
   addAutoplayCommands(*this);
   addPrefsCommands(*this);
+  addFocusCommands(*this);
   addMediaViews(*this);
 }
 
