@@ -1,7 +1,9 @@
 // Pausing the real gameplay scene: the keys that pause never decline the revive offer, a lost
-// window focus pauses the level until the player resumes, and the offer's frozen time survives
-// a pause over it.
+// window focus pauses the level until the player resumes, the offer's frozen time survives a
+// pause over it, and the countdown levels keep their play time past the intro.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "tests/flow/main_scene_session.h"
 
@@ -101,6 +103,42 @@ TEST(MainScenePause, APauseOverTheReviveOfferResumesToTheFrozenOffer) {
   s.frames(1);
   EXPECT_EQ(s.heroHealth(), 100);
   EXPECT_EQ(s.timeScale(), 1.0);
+}
+
+// The countdowns run from the level's first frame; the fly-over and the briefing must leave the
+// player the whole play time the level means. The player here reads the briefing at two words
+// a second once it is typed and continues no sooner than the end of the fly-over.
+TEST(MainScenePause, TheCountdownsLeaveTheirPlayTimeAfterTheIntroAndTheBriefing) {
+  struct Case {
+    int level;
+    const char* countdown;
+    double playSeconds;
+  };
+  const Case cases[] = {
+      {1, "BonmusLevelTimer", 100}, {18, "BonmusLevelTimer", 90}, {33, "BonmusLevelTimer", 80},
+      {14, "Timer", 90},            {30, "Timer", 120},
+  };
+  constexpr double kFlyOver = 10.0, kWordsPerSecond = 2.0, kStep = 0.1;
+  MainSceneSession s(1, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    s.play(c.level, 0);
+    s.spareHero();
+    const std::string countdown = s.pathOf(c.countdown);
+    ASSERT_FALSE(countdown.empty());
+    double elapsed = 0;
+    while (!s.shown("/InstructionPanel/Box/Continue") && elapsed < 30) {
+      s.advance(kStep);
+      elapsed += kStep;
+    }
+    const std::string briefing = s.get("/InstructionPanel/Box/Statement", "Text", "text").get<std::string>();
+    const auto words = static_cast<double>(std::count(briefing.begin(), briefing.end(), ' ') + 1);
+    const double start = std::max(kFlyOver, elapsed + words / kWordsPerSecond);
+    s.advance(start - elapsed);
+    s.click("Continue");
+    EXPECT_GE(s.get(countdown, c.countdown, "timevalue").get<double>(), c.playSeconds)
+        << "the player starts " << start << " s into the level";
+  }
 }
 
 }  // namespace
