@@ -9,6 +9,7 @@
 #include "base/level_counters.h"
 #include "base/progress_keys.h"
 #include "flow/game_handler.h"
+#include "flow/mission_comp.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/render/window.h"
@@ -24,6 +25,8 @@ constexpr double kPressEvery = 0.3;
 // A run whose game clock stands still (a revive offer nobody answers) still ends: real time
 // may pass the game-time limit by this much.
 constexpr double kFrozenClockGrace = 120.0;
+// A result screen that never finishes its reveal (held by a pause) still counts as seen.
+constexpr double kLongestReveal = 15.0;
 
 const char* outcomeWord(Autopilot::Outcome o) {
   switch (o) {
@@ -101,6 +104,20 @@ void Autopilot::finish(Outcome outcome) {
   finishedAt_ = engine_.time().unscaledTime;
 }
 
+bool Autopilot::resultRevealed() const {
+  if (outcome_ != Outcome::Completed) return true;
+  flow::GameHandler* gh = levelController(engine_);
+  const Object* canvas = gh ? gh->MC_Canvas.get() : nullptr;
+  const auto* reveal = canvas ? canvas->get<flow::missionComp>() : nullptr;
+  // The coin read-out is the reveal's last step.
+  return !reveal || shown(reveal->coin.get());
+}
+
+void Autopilot::watchResult(const Time& clock) {
+  if (revealedAt_ < 0 && (resultRevealed() || clock.unscaledTime - finishedAt_ >= kLongestReveal)) revealedAt_ = clock.unscaledTime;
+  resultSeen_ = revealedAt_ >= 0 && settings_.closeWindowAfter >= 0 && clock.unscaledTime - revealedAt_ >= settings_.closeWindowAfter;
+}
+
 void Autopilot::abandon() {
   if (finished()) return;
   engine_.log().print("autoplay: the run was ended before the level's result");
@@ -114,8 +131,9 @@ void Autopilot::pollInput(Engine& engine) {
     startUnscaled_ = clock.unscaledTime;
   }
   if (finished()) {
-    // The window stays a moment on the result, then closes as the player would close it.
-    if (!closeRequested_ && settings_.closeWindowAfter >= 0 && clock.unscaledTime - finishedAt_ >= settings_.closeWindowAfter)
+    // The window stays a moment on the whole result, then closes as the player would close it.
+    watchResult(clock);
+    if (!closeRequested_ && resultSeen_)
       if (auto* window = engine.service<render::Window>()) {
         window->requestClose();
         closeRequested_ = true;
@@ -130,9 +148,10 @@ void Autopilot::pollInput(Engine& engine) {
   }
 
   if (clock.unscaledTime >= nextPress_) {
-    // At most one button per look, in the order a player meets them.
-    for (std::string_view name : {"WatchVideo", "SkipCut", "Continue"})
-      if (pressIfShown(name)) {
+    // At most one button per look, in the order a player meets them. A level paused by a lost
+    // focus goes on once the window has it again, as the player back at it would resume.
+    for (std::string_view name : {"WatchVideo", "SkipCut", "Continue", "Resume"})
+      if ((name != "Resume" || engine.windowFocused()) && pressIfShown(name)) {
         nextPress_ = clock.unscaledTime + kPressEvery;
         break;
       }

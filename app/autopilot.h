@@ -14,8 +14,8 @@ struct AutopilotSettings {
   double gameTimeLimit = 900.0;
   /// Where the one result line goes.
   std::ostream* out = nullptr;
-  /// Windowed runs: the window closes this many real seconds after the result, so the player
-  /// sees the result screen; negative keeps it open.
+  /// Windowed runs: the window closes this many real seconds after the result screen has
+  /// finished revealing itself, so the player sees it whole; negative keeps it open.
   double closeWindowAfter = 4.0;
 };
 
@@ -40,6 +40,9 @@ class Autopilot : public System {
   /// 0 for a completed level, 1 otherwise (also while still playing).
   int exitCode() const { return outcome_ == Outcome::Completed ? 0 : 1; }
   const std::string& resultLine() const { return resultLine_; }
+  /// The result screen has stood fully revealed for `closeWindowAfter` real seconds: a
+  /// windowed run closes its window then.
+  bool resultSeen() const { return resultSeen_; }
 
   /// Ends a run that is still playing as failed (the window was closed before the result).
   void abandon();
@@ -50,6 +53,9 @@ class Autopilot : public System {
   bool pressIfShown(std::string_view buttonName);
   Outcome checkOutcome() const;
   void finish(Outcome outcome);
+  /// The result screen shows everything it reveals step by step.
+  bool resultRevealed() const;
+  void watchResult(const Time& clock);
 
   Engine& engine_;
   AutopilotSettings settings_;
@@ -60,6 +66,8 @@ class Autopilot : public System {
   double startTime_ = -1, startUnscaled_ = -1;
   double nextPress_ = 0;       // unscaled: buttons are pressed at a human pace
   double finishedAt_ = -1;     // unscaled time of the result
+  double revealedAt_ = -1;     // unscaled time the result screen was whole
+  bool resultSeen_ = false;
   bool closeRequested_ = false;
 };
 

@@ -1,5 +1,5 @@
-// The autopilot in-process on the real "Main_Scene": what it does when the hero falls, and how
-// a run that cannot be won ends.
+// The autopilot in-process on the real "Main_Scene": what it does when the hero falls, how a
+// run that cannot be won ends, and how long the result stays up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +99,26 @@ TEST_F(AutopilotRun, TheFailedScreenEndsTheRunWithOneLine) {
   const std::string out = line.str();
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   EXPECT_EQ(out.rfind("autoplay: level 2 hero 0 failed kills ", 0), 0u) << out;
+}
+
+// A windowed run closes on the result only once the player has seen all of it: the reveal's
+// last step (the coin read-out), then some seconds more.
+TEST_F(AutopilotRun, TheResultCountsAsSeenSecondsAfterItsRevealEnds) {
+  Autopilot& pilot = start();
+  runUntilDone(pilot, 300);
+  ASSERT_EQ(pilot.outcome(), Autopilot::Outcome::Completed) << line.str();
+  const std::string result = line.str();
+  Object* coin = game.engine.findPath("/MC_Canvas/Box/coin");
+  ASSERT_NE(coin, nullptr);
+  double revealed = -1, seen = -1;
+  for (int frame = 1; frame <= 20 * 60 && seen < 0; ++frame) {
+    play(1.0 / 60);
+    if (revealed < 0 && coin->activeInHierarchy()) revealed = frame / 60.0;
+    if (pilot.resultSeen()) seen = frame / 60.0;
+  }
+  ASSERT_GT(revealed, 0) << "the reveal never finished";
+  EXPECT_NEAR(seen - revealed, 4.0, 0.05);
+  EXPECT_EQ(line.str(), result) << "the result line is written once, at the result";
 }
 
 }  // namespace
