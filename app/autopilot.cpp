@@ -72,7 +72,7 @@ bool Autopilot::pressIfShown(std::string_view buttonName) {
       engine_.log().print("autoplay: {} could not be pressed: {}", buttonName, r.error());
       return false;
     }
-    engine_.log().print("autoplay: pressed {}", buttonName);
+    engine_.log().info("autoplay: pressed {}", buttonName);
     return true;
   }
   return false;

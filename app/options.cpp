@@ -40,6 +40,7 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
 
   CLI::App cli{"Bolt City: a 3D action game in a low-poly city", "boltcity"};
   cli.add_flag("--headless", o.headless, "no window; frames run with a fixed delta");
+  cli.add_flag("--verbose", o.verbose, "informational log lines on standard error too (a windowed run keeps them in boltcity.log in the data folder)");
   cli.add_flag("--debug-view", o.debugView, "draws colliders, triggers and the navmesh as lines (F3 toggles it in the window)");
   auto* drive = cli.add_flag("--drive", o.drive, "automation driver: JSON commands on stdin, one JSON answer per line on stdout");
   auto* scriptOpt = cli.add_option("--script", script, "runs driver commands from FILE; exits 1 at the first failed answer")

@@ -15,6 +15,9 @@ namespace bolt::app {
 /// Everything the command line chooses; defaults are a plain headless-capable run.
 struct Options {
   bool headless = false;
+  /// Informational log lines on standard error too, where a windowed run keeps them only in
+  /// its log file.
+  bool verbose = false;
   bool debugView = false;  ///< colliders, triggers and the navmesh drawn as lines
   bool drive = false;
   std::optional<std::filesystem::path> script;

@@ -47,6 +47,15 @@ ServiceChoices choicesFor(const Options& options, const std::filesystem::path& d
   return c;
 }
 
+// A windowed game keeps the chatter of play in the data folder, so that stderr shows what needs
+// attention; driven runs keep every line on stderr, where the driver's callers read them.
+void routeLog(Log& log, const Options& options, const std::filesystem::path& dataDir, bool windowed) {
+  log.verbose = options.verbose;
+  if (!windowed || options.drive || options.script) return;
+  if (auto r = log.openFile(dataDir / kLogFileName); !r)
+    std::cerr << "boltcity: " << r.error() << "; informational lines go to standard error\n";
+}
+
 int runAutoplayHeadless(Engine& engine, const Options& options, Autopilot& pilot) {
   // The pilot ends the run itself (result, game-time limit, or its real-time grace).
   while (!pilot.finished()) engine.frame(options.frameDt);
@@ -75,6 +84,7 @@ int run(const Options& options) {
   // A chosen fixed delta is honoured as given, even beyond the stall clamp of real frames.
   engine.time().maximumDeltaTime = std::max(engine.time().maximumDeltaTime, options.frameDt);
   Presentation shown = openPresentation(options, engine.log());
+  routeLog(engine.log(), options, dataDir, shown.window != nullptr);
   if (options.screenshot && !shown.window) return startupFailure("--screenshot needs a window, and none could be opened");
   if (auto r = installGameServices(engine, choicesFor(options, dataDir, std::move(shown), engine.log())); !r)
     return startupFailure(r.error());

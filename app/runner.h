@@ -5,8 +5,13 @@
 
 namespace bolt::app {
 
+/// The log file of a windowed run, in the data folder.
+inline constexpr const char* kLogFileName = "boltcity.log";
+
 /// Registers the types, makes the engine, installs the content and loads the start scene
 /// (then runs one frame, as the driver's `load` does), and runs the chosen mode.
+/// A windowed run (not driven) writes the log to `kLogFileName` in the data folder and keeps
+/// only warnings on stderr, informational lines too with `--verbose`.
 /// Returns the process exit code: 0 ok, 1 a script failed or the autopilot did not complete
 /// its level, 2 start-up failed.
 int run(const Options& options);

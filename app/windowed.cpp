@@ -61,8 +61,11 @@ int runWindowLoop(Engine& engine, const Options& options) {
     if (options.screenshot && static_cast<double>(now - start) / frequency >= options.after) break;
   }
   const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+  // A screenshot run is a tool: its caller reads the frame time where it reads the result.
   if (frames > 0)
-    engine.log().print("render: {} frames in {:.2f} s, {:.2f} ms a frame", frames, seconds, seconds * 1000.0 / static_cast<double>(frames));
+    engine.log().write(options.screenshot ? LogLevel::Warning : LogLevel::Info,
+                       fmt::format("render: {} frames in {:.2f} s, {:.2f} ms a frame", frames, seconds,
+                                   seconds * 1000.0 / static_cast<double>(frames)));
   if (!options.screenshot) return 0;
   if (auto r = renderer->screenshot(*options.screenshot); !r) {
     std::cerr << "boltcity: --screenshot: " << r.error() << "\n";

@@ -97,7 +97,7 @@ void StatusC::Death() {
       ++base::LevelCounters::NOK;
       EnemeyDead = true;
     }
-    e.log().print("Kills: {}", base::LevelCounters::NOK);
+    e.log().info("Kills: {}", base::LevelCounters::NOK);
     base::LevelCounters::Kill_Check = true;
     base::OneByOneShared::condition = true;
     self.destroy();
@@ -118,7 +118,7 @@ void StatusC::Death() {
     if (Object* effect = data::spawn(e, Death_partical, Position, none)) e.destroyAfter(effect, kDeathEffectLife);
     data::spawn(e, Coins, Position, none);
   } else {
-    e.log().print("This Object didn't assign the Death Body");
+    e.log().info("This Object didn't assign the Death Body");
   }
   inDeath_ = false;
 }

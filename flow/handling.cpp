@@ -104,7 +104,7 @@ void Handling::moreapps() { net::addressOpener(engine()).open(DeveloperPageAddre
 void Handling::exit_yes() {
   // Quitting is closing the window: the main loop ends after this frame and the store is
   // flushed on the way out. A run without a window has nothing to close and keeps running.
-  engine().log().print("the player quit from the main menu");
+  engine().log().info("the player quit from the main menu");
   if (auto* window = engine().service<render::Window>()) window->requestClose();
 }
 

@@ -25,7 +25,7 @@ constexpr float kRewardTextSeconds = 2.5f;
 
 void DailyReward::start() {
   if (keys::_timer.get().empty()) {
-    engine().log().print("==> Enableing button");
+    engine().log().info("==> Enableing button");
     enableButton();
   } else {
     disableButton();
@@ -42,7 +42,7 @@ void DailyReward::update() {
   _value = lock > 0 ? _value - engine().time().deltaTime() / static_cast<float>(lock) : 0.0f;
   showBar();
   if (_value <= 0.0f) {
-    engine().log().print("==> Validating time to make sure no speed hack!");
+    engine().log().info("==> Validating time to make sure no speed hack!");
     startTimeCheck();
     _timerComplete = true;
   }
@@ -60,8 +60,8 @@ void DailyReward::rewardClicked() {
     effect = data::spawn(engine(), Paritcel, at->position(), Quat(1, 0, 0, 0));
 
   keys::Score.add(kClaimCoins);
-  engine().log().print("==> Claim Button Clicked");
-  engine().log().print("YOU EARN {} REWARDS", RewardToEarn);
+  engine().log().info("==> Claim Button Clicked");
+  engine().log().info("YOU EARN {} REWARDS", RewardToEarn);
 
   keys::_timer.set(kStandby);
   if (effect) engine().destroyAfter(effect, kEffectLife);
@@ -84,7 +84,7 @@ Sequence DailyReward::timeCheck() {
   CompRef<DailyReward> self(this);
   disableButton();
   setLabel("Checking the time");
-  engine().log().print("==> Checking for new time");
+  engine().log().info("==> Checking for new time");
   TimeManager* clock = TimeManager::shared();
   if (!clock) {
     engine().log().print("{}: no TimeManager to ask the time", object().path());
@@ -96,7 +96,7 @@ Sequence DailyReward::timeCheck() {
   // No answer in this run yet: nothing to measure against, so the button keeps waiting.
   if (!me || !clock || !clock->hasAnswer()) co_return;
   me->updateTimer();
-  me->engine().log().print("==> Time check complete!");
+  me->engine().log().info("==> Time check complete!");
 }
 
 void DailyReward::updateTimer() {
@@ -107,31 +107,31 @@ void DailyReward::updateTimer() {
   if (damaged) {
     // A claim time that cannot be read is treated as a claim still waiting for its time: the
     // lock starts again from the service's time, which neither pays twice nor locks for good.
-    log.print("Error");
+    log.info("Error");
   }
   if (timer == kStandby || damaged) {
     keys::_timer.set(clock.getCurrentTimeNow());
     keys::_date.set(clock.getCurrentDateNow());
-    log.print("Day had passed - configuring now");
+    log.info("Day had passed - configuring now");
     configureLock();
     return;
   }
   if (timer.empty()) {
     // Cleared while the check ran: as on a first start.
-    log.print("==> Enableing button");
+    log.info("==> Enableing button");
     enableButton();
     return;
   }
   const int today = clock.getCurrentDateNow();
   const int claimed = keys::_date.get();
   if (today > claimed) {
-    log.print("Day has passed");
+    log.info("Day has passed");
     enableButton();
   } else if (today == claimed) {
-    log.print("Same Day - configuring now");
+    log.info("Same Day - configuring now");
     configureLock();
   } else {
-    log.print("error with date");
+    log.info("error with date");
   }
 }
 

@@ -71,7 +71,7 @@ void TimeManager::created() {
 void TimeManager::start() {
   // A duplicate removed in `created` is still started in the frame it goes.
   if (shared() != this) return;
-  engine().log().print("TimeManager script is Ready.");
+  engine().log().info("TimeManager script is Ready.");
   startSequence(getTime());
 }
 
@@ -88,20 +88,20 @@ TimeManager* TimeManager::shared() {
 Sequence TimeManager::getTime() {
   CompRef<TimeManager> self(this);
   Log& log = engine().log();
-  log.print("connecting to php");
+  log.info("connecting to php");
   const net::WebRequest answer = co_await net::webGet(engine(), _url, net::RequestKind::Time);
   TimeManager* me = self.get();
   if (!me) co_return;
   const std::optional<TimeAnswer> parsed = answer.ok() ? parseTimeAnswer(answer.text()) : std::nullopt;
   if (!parsed) {
     // An answer that is not a date and a time is as good as none: the last good one stays.
-    log.print("Error");
+    log.info("Error");
     co_return;
   }
-  log.print("got the php information");
+  log.info("got the php information");
   me->_timeData = answer.text();
-  log.print("The date is : {}", parsed->date);
-  log.print("The time is : {}", parsed->time);
+  log.info("The date is : {}", parsed->date);
+  log.info("The time is : {}", parsed->time);
   me->_currentDate = parsed->date;
   me->_currentTime = parsed->time;
 }

@@ -33,7 +33,7 @@ void DesktopAds::initialise(std::string_view gameId, bool testMode) {
     return;
   }
   initialised_ = true;
-  engine_.log().print("rewarded videos: desktop adverts for '{}'{}", gameId, testMode ? " (test mode)" : "");
+  engine_.log().info("rewarded videos: desktop adverts for '{}'{}", gameId, testMode ? " (test mode)" : "");
 }
 
 bool DesktopAds::isReady(std::string_view) const { return initialised_ && !showing_; }
@@ -64,7 +64,7 @@ void DesktopAds::close() {
 void DesktopAds::end(AdResult result, bool atFrameStart) {
   showing_ = false;
   blockUi(engine_, false);
-  engine_.log().print("rewarded videos: '{}' {}", placement_, adResultName(result));
+  engine_.log().info("rewarded videos: '{}' {}", placement_, adResultName(result));
   due_.push_back({std::move(done_), result, atFrameStart ? 0 : engine_.time().frameCount});
   done_ = {};
 }

@@ -427,7 +427,7 @@ void Input::openPad(int deviceIndex) {
   p->controller = c;
   p->instance = id;
   pads_.push_back(std::move(p));
-  if (log_) log_->print("input: gamepad connected: {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
+  if (log_) log_->info("input: gamepad connected: {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
 }
 
 void Input::closePad(int32_t instanceId) {
@@ -435,7 +435,7 @@ void Input::closePad(int32_t instanceId) {
   if (it == pads_.end()) return;
   SDL_GameControllerClose((*it)->controller);
   pads_.erase(it);
-  if (log_) log_->print("input: gamepad disconnected");
+  if (log_) log_->info("input: gamepad disconnected");
 }
 
 Input::Pad* Input::pad(int32_t instanceId) {
