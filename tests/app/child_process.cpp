@@ -51,11 +51,10 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-// Spawns boltcity with fd 0/1/2 taken from the given descriptors (or opened files).
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int in, int out,
-            const fs::path& errFile) {
-  std::vector<std::string> argv{boltcityPath()};
-  argv.insert(argv.end(), args.begin(), args.end());
+// Spawns `argv` with fd 0/1/2 taken from the given descriptors (or opened files).
+// With `ownGroup` the child leads a process group of its own, so that a timeout ends what it started too.
+pid_t spawnProgram(std::vector<std::string> argv, const std::vector<std::string>& extraEnv, int in, int out,
+                   const fs::path& errFile, bool ownGroup = false) {
   std::vector<std::string> env = environment(extraEnv);
   auto argp = pointers(argv);
   auto envp = pointers(env);
@@ -64,19 +63,33 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
   posix_spawn_file_actions_adddup2(&actions, in, 0);
   posix_spawn_file_actions_adddup2(&actions, out, 1);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (ownGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+  const int rc = posix_spawn(&pid, argp[0], &actions, &attributes, argp.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("posix_spawn failed for " + boltcityPath());
+  if (rc != 0) throw std::runtime_error("posix_spawn failed for " + argv[0]);
   return pid;
 }
 
-int waitFor(pid_t pid, std::chrono::seconds timeout) {
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int in, int out,
+            const fs::path& errFile) {
+  std::vector<std::string> argv{boltcityPath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return spawnProgram(std::move(argv), extraEnv, in, out, errFile);
+}
+
+int waitFor(pid_t pid, std::chrono::seconds timeout, bool ownGroup = false) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
+      kill(ownGroup ? -pid : pid, SIGKILL);
       waitpid(pid, &status, 0);
       return -1;
     }
@@ -87,21 +100,36 @@ int waitFor(pid_t pid, std::chrono::seconds timeout) {
 
 }  // namespace
 
-RunResult runBoltcity(const std::vector<std::string>& args, const std::string& input, const std::vector<std::string>& env,
-                      std::chrono::seconds timeout) {
+namespace {
+
+RunResult runProgram(std::vector<std::string> argv, const std::string& input, const std::vector<std::string>& env,
+                     std::chrono::seconds timeout, bool ownGroup = false) {
   TempDir dir;
   // Files instead of pipes: nothing can fill up and stall either side.
   std::ofstream(dir / "in") << input;
   const int in = open((dir / "in").c_str(), O_RDONLY | O_CLOEXEC);
   const int out = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const pid_t pid = spawn(args, env, in, out, dir / "err");
+  const pid_t pid = spawnProgram(std::move(argv), env, in, out, dir / "err", ownGroup);
   close(in);
   close(out);
   RunResult r;
-  r.exitCode = waitFor(pid, timeout);
+  r.exitCode = waitFor(pid, timeout, ownGroup);
   r.out = slurp(dir / "out");
   r.err = slurp(dir / "err");
   return r;
+}
+
+}  // namespace
+
+RunResult runBoltcity(const std::vector<std::string>& args, const std::string& input, const std::vector<std::string>& env,
+                      std::chrono::seconds timeout) {
+  std::vector<std::string> argv{boltcityPath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runProgram(std::move(argv), input, env, timeout);
+}
+
+RunResult runShell(const std::string& script, const std::vector<std::string>& env, std::chrono::seconds timeout) {
+  return runProgram({"/bin/sh", "-c", script}, "", env, timeout, /*ownGroup*/ true);
 }
 
 DriverSession::DriverSession(const std::vector<std::string>& extraArgs) {

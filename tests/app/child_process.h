@@ -24,6 +24,11 @@ RunResult runBoltcity(const std::vector<std::string>& args, const std::string& i
                       const std::vector<std::string>& env = {},
                       std::chrono::seconds timeout = std::chrono::seconds(60));
 
+/// Runs `/bin/sh -c script` the same way, with nothing on its standard input; for command
+/// lines as a reader would type them. A timeout kills everything the script started.
+RunResult runShell(const std::string& script, const std::vector<std::string>& env = {},
+                   std::chrono::seconds timeout = std::chrono::seconds(120));
+
 /// A live `boltcity --headless --drive` session: one command line in, one answer line out.
 class DriverSession {
  public:
