@@ -54,14 +54,18 @@ TEST(Log, StandardErrorTakesWarningsAlwaysAndInfoWhileNoFileDoes) {
     Log log;
     log.echo = c.echo;
     log.verbose = c.verbose;
-    if (c.file) ASSERT_TRUE(log.openFile(dir / "game.log"));
+    if (c.file) {
+      ASSERT_TRUE(log.openFile(dir / "game.log"));
+    }
     const std::string err = stderrOf([&] {
       log.info("Kills: {}", 3);
       log.print("no clip");
     });
     EXPECT_EQ(err, c.expected) << c.name;
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Kills: 3", "no clip"})) << c.name << ": every line is kept";
-    if (c.file) EXPECT_EQ(slurp(dir / "game.log"), "Kills: 3\nno clip\n") << c.name << ": the file takes both levels";
+    if (c.file) {
+      EXPECT_EQ(slurp(dir / "game.log"), "Kills: 3\nno clip\n") << c.name << ": the file takes both levels";
+    }
   }
 }
 
