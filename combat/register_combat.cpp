@@ -3,6 +3,9 @@
 #include "base/level_counters.h"
 #include "combat/damage_area.h"
 #include "combat/gain_exp.h"
+#include "combat/power_handler.h"
+#include "combat/power_pickups.h"
+#include "combat/powers_controller.h"
 #include "combat/status.h"
 #include "combat/status_param.h"
 
@@ -13,6 +16,10 @@ void registerCombatTypes() {
   StatusC::reflect();
   DamageAreaC::reflect();
   GainEXPC::reflect();
+  Power_Handler::reflect();
+  PowersController::reflect();
+  power::reflect();
+  powersss::reflect();
 }
 
 }  // namespace bolt::combat
