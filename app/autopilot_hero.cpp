@@ -11,6 +11,7 @@
 #include "platform/kits/combat/player_controller.h"
 #include "platform/kits/minimap/minimap.h"
 #include "platform/nav/nav_world.h"
+#include "platform/ui/button.h"
 
 namespace bolt::app {
 
@@ -29,6 +30,10 @@ constexpr float kArrived = 0.6f;
 constexpr float kCornerReached = 0.5f;
 // Fire-hit targets are solid cars inside a larger trigger: strikes land from a step away.
 constexpr float kFireTargetExtraReach = 2.0f;
+// The level power is worth its one use only with an enemy this close (its blasts reach about 5 m).
+constexpr float kPowerRange = 4.0f;
+// The level's one-use power buttons; whichever the level shows is pressed.
+constexpr std::array<std::string_view, 2> kPowerButtons{"Power_btn_1", "Power_btn_2"};
 const Vec3 kPathSnap{3.0f, 6.0f, 3.0f};
 
 // The components whose trigger volume counts the hero's strikes (level objectives).
@@ -65,6 +70,18 @@ bool isLiveEnemy(Object& o) {
 }
 
 }  // namespace
+
+void HeroPilot::useLevelPower() {
+  if (powerUsed_) return;
+  for (std::string_view name : kPowerButtons) {
+    Object* o = engine_.find(name);
+    auto* button = o && o->activeInHierarchy() ? o->get<ui::Button>() : nullptr;
+    if (!button || !button->acceptsPointer()) continue;
+    powerUsed_ = true;
+    button->click();
+    return;
+  }
+}
 
 void HeroPilot::release() {
   if (auto* in = engine_.service<input::Input>(); in && stickSet_) {
@@ -201,6 +218,7 @@ void HeroPilot::tick(double now) {
   const float reach = reachOf(*hero) + (kind_ == Kind::FireTarget ? kFireTargetExtraReach : 0.0f);
   const bool strikes = kind_ == Kind::Enemy || kind_ == Kind::FireTarget;
 
+  if (kind_ == Kind::Enemy && distance <= kPowerRange) useLevelPower();
   if (strikes && distance <= reach) {
     // Face it with the lightest touch of the stick (the controller turns toward the stick and
     // barely steps), and swing.

@@ -12,6 +12,7 @@ namespace bolt::app {
 /// walks by, and taps of "Fire1". Every quarter second it picks the nearest live "Enemy" or
 /// the nearest active objective marker (an enabled mini-map marker with a target) and a navmesh
 /// path to it; it steps onto pick-ups and strikes enemies and fire-hit targets within reach.
+/// The first time an enemy is near it presses the level's power button, once per level.
 /// A target it cannot get closer to, or an objective that stays put after it was reached, is
 /// left alone for a while.
 class HeroPilot {
@@ -39,6 +40,7 @@ class HeroPilot {
   Vec3 nextCorner(Object& hero, Vec3 goal) const;
   void steer(Object& hero, Vec3 direction, float magnitude);
   void tapFire(double now);
+  void useLevelPower();
   float reachOf(Object& hero) const;
   bool shunned(const Object& o, double now) const;
   void shun(ObjectRef o, double now, double seconds);
@@ -56,6 +58,7 @@ class HeroPilot {
   double nextJump_ = 0;
   std::unordered_map<uint64_t, double> shunnedUntil_;  // object serial -> game time
   bool stickSet_ = false;
+  bool powerUsed_ = false;
 };
 
 }  // namespace bolt::app
