@@ -1,13 +1,20 @@
 #include "combat/register_combat.h"
 
 #include "base/level_counters.h"
+#include "combat/car_condition.h"
+#include "combat/car_on.h"
+#include "combat/clip_setup.h"
 #include "combat/damage_area.h"
 #include "combat/gain_exp.h"
+#include "combat/playermovements.h"
+#include "combat/playerset.h"
 #include "combat/power_handler.h"
 #include "combat/power_pickups.h"
 #include "combat/powers_controller.h"
+#include "combat/spawn_player.h"
 #include "combat/status.h"
 #include "combat/status_param.h"
+#include "combat/transformation.h"
 
 namespace bolt::combat {
 
@@ -20,6 +27,14 @@ void registerCombatTypes() {
   PowersController::reflect();
   power::reflect();
   powersss::reflect();
+  SpawnPlayerC::reflect();
+  Transformation::reflect();
+  playerset::reflect();
+  CarOn::reflect();
+  Car_Condition::reflect();
+  playermovements::reflect();
+  UpperBodyAnimationMixC::reflect();
+  SetAnimationSpeedC::reflect();
 }
 
 }  // namespace bolt::combat
