@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/kits/combat/combatant.h"
 #include "platform/kits/combat/player_controller.h"
 #include "platform/kits/minimap/minimap.h"
 #include "platform/nav/nav_world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 
 namespace bolt::app {
 
@@ -35,6 +37,11 @@ constexpr float kPowerRange = 4.0f;
 // The level's one-use power buttons; whichever the level shows is pressed.
 constexpr std::array<std::string_view, 2> kPowerButtons{"Power_btn_1", "Power_btn_2"};
 const Vec3 kPathSnap{3.0f, 6.0f, 3.0f};
+// Game seconds between two body switches of a hero with two bodies (the first comes after one
+// such stretch in play).
+constexpr double kSwitchBodyEvery = 12.0;
+// The switch buttons of the giant body and of the four-legged one.
+constexpr std::array<std::string_view, 2> kBodySwitchButtons{"bane_btn", "tiger_btn"};
 
 // The components whose trigger volume counts the hero's strikes (level objectives).
 constexpr std::array<std::string_view, 2> kFireHitTypes{"car_destroy_mission", "ambulansedetroy"};
@@ -194,12 +201,33 @@ float HeroPilot::reachOf(Object& hero) const {
   return std::clamp(reach, 1.2f, 3.0f);
 }
 
+// Presses whichever switch button is shown; while a switch runs both are hidden, so the
+// press waits for the next stretch.
+void HeroPilot::switchBodyNowAndThen(double now) {
+  if (nextSwitch_ < 0) nextSwitch_ = now + kSwitchBodyEvery;
+  if (now < nextSwitch_) return;
+  nextSwitch_ = now + kSwitchBodyEvery;
+  auto* ui = engine_.service<ui::UiSystem>();
+  if (!ui) return;
+  for (std::string_view name : kBodySwitchButtons) {
+    std::vector<Object*> named;
+    engine_.activeScene().findAllByName(name, named);
+    for (Object* o : named) {
+      auto* button = o->activeInHierarchy() ? o->get<ui::Button>() : nullptr;
+      if (!button || !button->interactable) continue;
+      if (ui->click(*button)) engine_.log().info("autoplay: pressed {}", name);
+      return;
+    }
+  }
+}
+
 void HeroPilot::tick(double now) {
   Object* hero = engine_.findWithTag("Player");
   if (!hero) {
     release();
     return;
   }
+  switchBodyNowAndThen(now);
   Object* t = target_.get();
   const bool lost = !target_.isNull() && (!t || !t->activeInHierarchy() || t->pendingRemoval() || (kind_ == Kind::Enemy && !isLiveEnemy(*t)));
   if (lost || now >= nextChoice_) {

@@ -14,7 +14,8 @@ namespace bolt::app {
 /// path to it; it steps onto pick-ups and strikes enemies and fire-hit targets within reach.
 /// The first time an enemy is near it presses the level's power button, once per level.
 /// A target it cannot get closer to, or an objective that stays put after it was reached, is
-/// left alone for a while.
+/// left alone for a while. A hero with two bodies switches body now and then, through the
+/// switch button its controls show ("bane_btn" / "tiger_btn").
 class HeroPilot {
  public:
   explicit HeroPilot(Engine& engine) : engine_(engine) {}
@@ -41,6 +42,7 @@ class HeroPilot {
   void steer(Object& hero, Vec3 direction, float magnitude);
   void tapFire(double now);
   void useLevelPower();
+  void switchBodyNowAndThen(double now);
   float reachOf(Object& hero) const;
   bool shunned(const Object& o, double now) const;
   void shun(ObjectRef o, double now, double seconds);
@@ -56,6 +58,7 @@ class HeroPilot {
   double lastProgress_ = 0;
   double arrivedAt_ = -1;
   double nextJump_ = 0;
+  double nextSwitch_ = -1;
   std::unordered_map<uint64_t, double> shunnedUntil_;  // object serial -> game time
   bool stickSet_ = false;
   bool powerUsed_ = false;
