@@ -3,13 +3,19 @@
 // markers, and the clip-speed set-up's complaint.
 #include <gtest/gtest.h>
 
+#include "combat/car_condition.h"
 #include "combat/clip_setup.h"
+#include "combat/playermovements.h"
 #include "combat/spawn_player.h"
 #include "combat/transformation.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
 #include "platform/kits/combat/orbit_camera.h"
 #include "platform/kits/combat/register_combat_kit.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/store/progress_service.h"
 #include "platform/store/progress_store.h"
 #include "tests/combat/combat_fixture.h"
@@ -21,6 +27,8 @@ class HeroRosterTest : public CombatTest {
  protected:
   HeroRosterTest() {
     kits::combat::registerCombatKitTypes();
+    physics::registerPhysicsTypes();
+    physics::PhysicsWorld::install(engine);
     writeTemplate("Hero", R"({"name": "Hero", "tag": "Player"})");
   }
   template <class C>
@@ -107,6 +115,55 @@ TEST_F(HeroRosterTest, ClipSpeedWithoutAModelAsksForOne) {
   addTo<SetAnimationSpeedC>(engine.create("Speed"));
   frames(1);
   EXPECT_EQ(logged("Please assign the model"), 1);
+}
+
+TEST_F(HeroRosterTest, TheCarButtonShowsOnlyWhileTheHeroIsInsideTheZone) {
+  Object* button = engine.create("Car_Btn");
+  button->setActive(false);
+  Object* zone = engine.create("CarZone");
+  addTo<physics::BoxCollider>(zone, [](physics::BoxCollider& b) {
+    b.size = Vec3(2);
+    b.isTrigger = true;
+  });
+  addTo<Car_Condition>(zone, [&](Car_Condition& c) { c.Car_Btn = button->ref(); });
+  auto visitor = [&](const char* name, const char* tag) {
+    Object* o = engine.create(name);
+    o->setTag(tag);
+    o->setPosition({50, 0, 0});
+    addTo<physics::Rigidbody>(o, [](physics::Rigidbody& r) { r.isKinematic = true; });
+    addTo<physics::BoxCollider>(o, [](physics::BoxCollider& b) { b.size = Vec3(0.5f); });
+    return o;
+  };
+  Object* hero = visitor("Hero", "Player");
+  Object* enemy = visitor("Grunt", "Enemy");
+  frames(2);
+  enemy->setPosition({0, 0, 0});
+  frames(3);
+  EXPECT_FALSE(button->activeSelf()) << "only the hero is offered the car";
+  hero->setPosition({0, 0, 0});
+  frames(3);
+  EXPECT_TRUE(button->activeSelf());
+  enemy->setPosition({50, 0, 0});
+  frames(3);
+  EXPECT_TRUE(button->activeSelf()) << "another collider leaving changes nothing";
+  hero->setPosition({50, 0, 0});
+  frames(3);
+  EXPECT_FALSE(button->activeSelf());
+}
+
+TEST_F(HeroRosterTest, ANewBodyIsPushedUpAndForwardOnce) {
+  Object* body = engine.create("Body");
+  auto* rb = addTo<physics::Rigidbody>(body, [](physics::Rigidbody& r) {
+    r.useGravity = false;
+    r.mass = 2;
+  });
+  addTo<playermovements>(body, [&](playermovements& p) { p.rb = rb; });
+  frames(1);
+  const Vec3 once = rb->velocity;
+  EXPECT_GT(once.y, 0);
+  EXPECT_NEAR(once.z / once.y, 30.0f / 400.0f, 1e-4);
+  frames(5);
+  EXPECT_NEAR(glm::length(rb->velocity - once), 0, 1e-4) << "the push is not repeated";
 }
 
 }  // namespace
