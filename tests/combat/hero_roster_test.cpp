@@ -6,6 +6,7 @@
 #include "combat/car_condition.h"
 #include "combat/clip_setup.h"
 #include "combat/playermovements.h"
+#include "platform/anim/animation.h"
 #include "combat/spawn_player.h"
 #include "combat/transformation.h"
 #include "platform/core/object.h"
@@ -164,6 +165,43 @@ TEST_F(HeroRosterTest, ANewBodyIsPushedUpAndForwardOnce) {
   EXPECT_NEAR(once.z / once.y, 30.0f / 400.0f, 1e-4);
   frames(5);
   EXPECT_NEAR(glm::length(rb->velocity - once), 0, 1e-4) << "the push is not repeated";
+}
+
+TEST_F(HeroRosterTest, UpperBodyClipsUpToTheFirstGapMoveOnlyTheUpperBody) {
+  std::filesystem::create_directories(dir / "animations");
+  for (const char* clip : {"swing", "kick"})
+    std::ofstream(dir / "animations" / (std::string(clip) + ".json"))
+        << R"({"length": 1, "tracks": {"Upper": {"position": [[0, [0, 0, 0]], [1, [0, 1, 0]]]},)"
+           R"( "Legs": {"position": [[0, [0, 0, 0]], [1, [0, 1, 0]]]}}})";
+  Object* hero = engine.create("Hero");
+  Object* model = engine.create("Model", hero);
+  Object* upper = engine.create("Upper", model);
+  Object* legs = engine.create("Legs", model);
+  auto* player = addTo<anim::Animation>(model, [](anim::Animation& a) {
+    a.clips = {ClipRef{{"clip:swing"}}, ClipRef{{"clip:kick"}}};
+    a.playAutomatically = false;
+  });
+  addTo<StatusC>(hero, [&](StatusC& st) { st.mainModel = model->ref(); });
+  // No model of its own: the status sheet's stands in. "kick" comes after the gap.
+  addTo<UpperBodyAnimationMixC>(hero, [&](UpperBodyAnimationMixC& m) {
+    m.upperBody = upper->ref();
+    m.animationFile = {ClipRef{{"clip:swing"}}, ClipRef{}, ClipRef{{"clip:kick"}}};
+  });
+  frames(1);
+  struct Case {
+    const char* clip;
+    bool legsMove;
+  };
+  for (const Case& c : {Case{"swing", false}, Case{"kick", true}}) {
+    SCOPED_TRACE(c.clip);
+    player->Play(c.clip);
+    play(0.5f);
+    EXPECT_GT(upper->localPosition().y, 0.2f);
+    EXPECT_EQ(legs->localPosition().y > 0.2f, c.legsMove);
+    player->Stop();
+    upper->setLocalPosition(Vec3(0));
+    legs->setLocalPosition(Vec3(0));
+  }
 }
 
 }  // namespace
