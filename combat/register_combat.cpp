@@ -1,6 +1,7 @@
 #include "combat/register_combat.h"
 
 #include "base/level_counters.h"
+#include "combat/attacks.h"
 #include "combat/car_condition.h"
 #include "combat/car_on.h"
 #include "combat/clip_setup.h"
@@ -35,6 +36,7 @@ void registerCombatTypes() {
   playermovements::reflect();
   UpperBodyAnimationMixC::reflect();
   SetAnimationSpeedC::reflect();
+  Attacks::reflect();
 }
 
 }  // namespace bolt::combat
