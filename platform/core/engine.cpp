@@ -1,8 +1,10 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -171,9 +173,11 @@ void Engine::bringToLife(Component& c) {
   if (c.enabled_ && !c.removed_ && c.object_->activeInHierarchy_) componentActivated(c);
 }
 
-void Engine::stopSequencesOf(const std::vector<Object*>& objects) {
+void Engine::stopSequencesOf(std::span<Object* const> objects) {
   if (scheduler_.runningCount() == 0) return;
-  std::vector<uint32_t> ids;
+  std::array<std::byte, 32 * sizeof(uint32_t)> stack;
+  std::pmr::monotonic_buffer_resource arena(stack.data(), stack.size());
+  std::pmr::vector<uint32_t> ids(&arena);
   ids.reserve(objects.size());
   for (const Object* o : objects) ids.push_back(o->ref_.index);
   std::sort(ids.begin(), ids.end());

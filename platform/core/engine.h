@@ -2,6 +2,7 @@
 // Engine: the object slot table, the scenes, the frame loop and the services.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -204,7 +205,7 @@ class Engine {
   /// what activation and `Object::add` both do for a component coming to life.
   void bringToLife(Component& c);
   /// Ends every sequence owned by one of `objects` (deactivation and removal both do).
-  void stopSequencesOf(const std::vector<Object*>& objects);
+  void stopSequencesOf(std::span<Object* const> objects);
   void componentActivated(Component& c);
   void componentDeactivated(Component& c);
   void joinLists(Component& c);

@@ -1,6 +1,8 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -70,7 +72,7 @@ void Object::setActive(bool on) {
   refreshActive(true);
 }
 
-void Object::collectChanged(std::vector<Object*>& out) {
+void Object::collectChanged(std::pmr::vector<Object*>& out) {
   const bool wanted = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (wanted == activeInHierarchy_) return;
   activeInHierarchy_ = wanted;
@@ -79,10 +81,13 @@ void Object::collectChanged(std::vector<Object*>& out) {
 }
 
 void Object::refreshActive(bool notify) {
-  std::vector<Object*> changed;
   const bool before = activeInHierarchy_;
   const bool wanted = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (wanted == before) return;
+  // Pooled effects switch on and off all the time: a small subtree's list stays on the stack.
+  std::array<std::byte, 32 * sizeof(Object*)> stack;
+  std::pmr::monotonic_buffer_resource arena(stack.data(), stack.size());
+  std::pmr::vector<Object*> changed(&arena);
   collectChanged(changed);
   if (!notify || !engine_->hooksLive(*this)) return;
   if (wanted) {

@@ -2,6 +2,7 @@
 // Object: a named node of a scene with a transform, children and components.
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,7 +125,7 @@ class Object {
   void invalidatePose();
   void refreshPose() const;
   void refreshActive(bool notify);
-  void collectChanged(std::vector<Object*>& out);
+  void collectChanged(std::pmr::vector<Object*>& out);
 
   Engine* engine_ = nullptr;
   Scene* scene_ = nullptr;

@@ -95,7 +95,9 @@ TEST_P(AttackMoveTable, BlocksItsButtonAndTimesItsCopies) {
   }
   std::stable_sort(checks.begin(), checks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   press(c.move);
-  if (c.button) EXPECT_EQ(blockOf(c.button), c.block) << "at the press";
+  if (c.button) {
+    EXPECT_EQ(blockOf(c.button), c.block) << "at the press";
+  }
   for (const auto& [time, check] : checks) {
     at(time);
     check();
@@ -103,7 +105,7 @@ TEST_P(AttackMoveTable, BlocksItsButtonAndTimesItsCopies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, AttackMoveTable, ::testing::ValuesIn(kMoveCases),
-                         [](const auto& info) { return std::string(info.param.move); });
+                         [](const auto& row) { return std::string(row.param.move); });
 
 TEST_F(AttacksTest, EveryMoveIsAnOperationWithoutArguments) {
   const ComponentType& type = Registry::get().of<Attacks>();
