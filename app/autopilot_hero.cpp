@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "combat/attacks.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr double kChoiceEvery = 0.25;
 constexpr double kFireEvery = 0.2;
+// A special move now and then between strikes, not one on every frame the button is back.
+constexpr double kSpecialEvery = 1.0;
 // A target the hero has not come 0.3 units closer to for this long is left for a while.
 constexpr double kStuckJumpAfter = 1.0;
 constexpr double kStuckGiveUpAfter = 4.0;
@@ -190,6 +193,30 @@ void HeroPilot::tapFire(double now) {
   }
 }
 
+namespace {
+
+// The shown buttons of the hero's moves that would react to a tap, in the scene's order.
+void collectMoveButtons(Object& o, std::vector<ui::Button*>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (auto* b = o.get<ui::Button>(); b && b->interactable && b->enabled()) out.push_back(b);
+  for (Object* child : o.children()) collectMoveButtons(*child, out);
+}
+
+}  // namespace
+
+void HeroPilot::useSpecialMove(double now) {
+  if (now < nextSpecial_) return;
+  nextSpecial_ = now + kSpecialEvery;
+  Object* holder = engine_.find("Attacks");
+  auto* attacks = holder ? holder->get<combat::Attacks>() : nullptr;
+  if (!attacks) return;
+  std::vector<ui::Button*> buttons;
+  for (const ObjectRef& group : attacks->Attack_btns)
+    if (Object* g = group.get()) collectMoveButtons(*g, buttons);
+  if (buttons.empty()) return;
+  buttons[nextMove_++ % buttons.size()]->click();
+}
+
 float HeroPilot::reachOf(Object& hero) const {
   // The first combo volume sits in front of the hero; a strike lands a little beyond it.
   float reach = 1.8f;
@@ -252,6 +279,7 @@ void HeroPilot::tick(double now) {
     // barely steps), and swing.
     steer(*hero, goal - here, 0.05f);
     tapFire(now);
+    if (kind_ == Kind::Enemy) useSpecialMove(now);
     lastProgress_ = now;
     bestDistance_ = distance;
     return;

@@ -15,7 +15,8 @@ namespace bolt::app {
 /// The first time an enemy is near it presses the level's power button, once per level.
 /// A target it cannot get closer to, or an objective that stays put after it was reached, is
 /// left alone for a while. A hero with two bodies switches body now and then, through the
-/// switch button its controls show ("bane_btn" / "tiger_btn").
+/// switch button its controls show ("bane_btn" / "tiger_btn"). Beside an enemy it also presses
+/// the hero's special-move buttons in turn, those shown and usable, as a player would.
 class HeroPilot {
  public:
   explicit HeroPilot(Engine& engine) : engine_(engine) {}
@@ -43,6 +44,7 @@ class HeroPilot {
   void tapFire(double now);
   void useLevelPower();
   void switchBodyNowAndThen(double now);
+  void useSpecialMove(double now);
   float reachOf(Object& hero) const;
   bool shunned(const Object& o, double now) const;
   void shun(ObjectRef o, double now, double seconds);
@@ -53,6 +55,8 @@ class HeroPilot {
   std::vector<Vec3> path_;
   double nextChoice_ = 0;
   double nextFire_ = 0;
+  double nextSpecial_ = 0;
+  size_t nextMove_ = 0;  // the button to try first next time
   // progress toward the target: the best distance so far and when it last improved
   float bestDistance_ = 0;
   double lastProgress_ = 0;
