@@ -93,7 +93,11 @@ void Attacks::begin(const AttackMove& move) { startSequence(run(move)); }
 
 Sequence Attacks::run(const AttackMove& move) {
   // The copies a move removes together (Power1's three bursts).
-  std::array<ObjectRef, 4> kept{};
+  struct Kept {
+    ObjectRef copy;
+    const TemplateRef* effect = nullptr;
+  };
+  std::array<Kept, 4> kept{};
   size_t keptCount = 0;
   for (const AttackStep& s : move.steps) {
     switch (s.kind) {
@@ -116,12 +120,12 @@ Sequence Attacks::run(const AttackMove& move) {
         Object* copy = spawnEffect(effect, this->*s.marker, s.heroRotation);
         if (!copy) break;
         if (s.seconds > 0) pool_.releaseAfter(engine(), effect, *copy, s.seconds);
-        else if (keptCount < kept.size()) kept[keptCount++] = copy->ref();
+        else if (keptCount < kept.size()) kept[keptCount++] = {copy->ref(), &effect};
         break;
       }
       case AttackStepKind::RemoveKept:
         for (size_t i = 0; i < keptCount; ++i)
-          if (Object* copy = kept[i].get()) pool_.releaseAfter(engine(), Particle, *copy, s.seconds);
+          if (Object* copy = kept[i].copy.get()) pool_.releaseAfter(engine(), *kept[i].effect, *copy, s.seconds);
         keptCount = 0;
         break;
       case AttackStepKind::PlaneOn: setPlane(true); break;

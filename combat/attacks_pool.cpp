@@ -63,7 +63,10 @@ void EffectPool::releaseAfter(Engine& engine, const TemplateRef& effect, Object&
 
 void EffectPool::releaseDue(double now) {
   auto due = [now](const Busy& b) { return b.due <= now; };
-  for (const Busy& b : busy_) {
+  // By index: a hook of a copy going off may take or give back another one meanwhile.
+  const size_t count = busy_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Busy b = busy_[i];
     if (!due(b)) continue;
     Object* copy = b.copy.get();
     if (!copy || copy->pendingRemoval()) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,8 @@ const MoveCase kMoveCases[] = {
     {"ball_attack", &Attacks::ball_power1, Block::Disabled, 2.6, "Fireball", 1, 0.4, 1, false},
     {"SuperHero_Power_1", &Attacks::Super_Hero_btn, Block::Disabled, 2.4, "Nova", 1, 0.9, 4, false},
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.move; }
 
 class AttackMoveTable : public AttacksTest, public ::testing::WithParamInterface<MoveCase> {};
 
