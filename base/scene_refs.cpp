@@ -11,6 +11,12 @@ void setShown(ObjectRef object, bool shown) {
   if (Object* o = object.get()) o->setActive(shown);
 }
 
+void findTaggedWhileMissing(Engine& engine, ObjectRef& marker, std::string_view tag) {
+  if (marker.get()) return;
+  Object* found = engine.findWithTag(tag);
+  marker = found ? found->ref() : ObjectRef{};
+}
+
 void setLabel(CompRef<ui::Text> label, std::string_view text) {
   if (ui::Text* t = label.get()) t->text = std::string(text);
 }

@@ -15,6 +15,10 @@ namespace bolt::anim {
 class Animator;
 }
 
+namespace bolt {
+class Engine;
+}
+
 namespace bolt::base {
 
 /// Shows or hides the object as a whole; nothing when the reference is unset or removed.
@@ -35,6 +39,10 @@ std::optional<T> entry(const Component& owner, const std::vector<T>& array, int 
 }
 /// The same for object arrays: a missing entry reads as a null reference.
 ObjectRef element(const Component& owner, const std::vector<ObjectRef>& array, int index, std::string_view what);
+
+/// Fills `marker` with the object tagged `tag` while it is unset or removed: markers sit on
+/// models that come and go (a hero's bodies, the cars), so callers ask again every frame.
+void findTaggedWhileMissing(Engine& engine, ObjectRef& marker, std::string_view tag);
 
 /// The animator on the object or the nearest below it (models carry it on a child).
 CompRef<anim::Animator> animatorOf(ObjectRef object);

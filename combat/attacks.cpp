@@ -72,11 +72,7 @@ void Attacks::update() { pool_.releaseDue(engine().time().time); }
 void Attacks::lateUpdate() { findMarkers(); }
 
 void Attacks::findMarkers() {
-  for (const MarkerTag& m : kMarkers) {
-    ObjectRef& field = this->*m.field;
-    if (field.get()) continue;
-    if (Object* found = engine().findWithTag(m.tag)) field = found->ref();
-  }
+  for (const MarkerTag& m : kMarkers) base::findTaggedWhileMissing(engine(), this->*m.field, m.tag);
 }
 
 bool Attacks::play(std::string_view move) {

@@ -11,19 +11,11 @@
 
 namespace bolt::combat {
 
-namespace {
-void findByTag(Engine& engine, ObjectRef& marker, std::string_view tag) {
-  if (marker.get()) return;
-  Object* found = engine.findWithTag(tag);
-  marker = found ? found->ref() : ObjectRef{};
-}
-}  // namespace
-
 void CarOn::start() { base::setShown(base::heroEntry(*this, Jet, "Jet"), true); }
 
 void CarOn::lateUpdate() {
-  findByTag(engine(), shoot_1, "Shoot1");
-  findByTag(engine(), shoot_2, "Shoot2");
+  base::findTaggedWhileMissing(engine(), shoot_1, "Shoot1");
+  base::findTaggedWhileMissing(engine(), shoot_2, "Shoot2");
 }
 
 void CarOn::tank_shooting() {

@@ -2,6 +2,7 @@
 
 #include "base/entries.h"
 #include "base/progress_keys.h"
+#include "base/scene_refs.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -28,17 +29,8 @@ void armFor(Object& copy, Object* hero) {
   for (Object* child : copy.children()) armFor(*child, hero);
 }
 
-void lookUp(Engine& e, ObjectRef& marker, std::string_view tag) {
-  if (marker.get()) return;
-  if (Object* found = e.findWithTag(tag)) marker = found->ref();
-}
-
 void play(const CompRef<audio::AudioSource>& sound) {
   if (audio::AudioSource* s = sound.get()) s->Play();
-}
-
-void hide(const ObjectRef& button) {
-  if (Object* b = button.get()) b->setActive(false);
 }
 
 }  // namespace
@@ -58,9 +50,9 @@ void Power_Handler::update() {
 }
 
 void Power_Handler::findMarkers() {
-  lookUp(engine(), particle_Obj_1, "particle_Obj_1");
-  lookUp(engine(), particle_Obj_2, "particle_Obj_2");
-  lookUp(engine(), map_obj, "follow_me");
+  base::findTaggedWhileMissing(engine(), particle_Obj_1, "particle_Obj_1");
+  base::findTaggedWhileMissing(engine(), particle_Obj_2, "particle_Obj_2");
+  base::findTaggedWhileMissing(engine(), map_obj, "follow_me");
 }
 
 void Power_Handler::capHeight() {
@@ -74,13 +66,13 @@ void Power_Handler::capHeight() {
 
 void Power_Handler::Power1() {
   if (anim::Animator* a = anim.get()) a->Play("SpecialAttackPower");
-  hide(Power_btn_1);
+  base::setShown(Power_btn_1, false);
   startSequence(slam());
 }
 
 void Power_Handler::Power2() {
   if (anim::Animator* a = anim.get()) a->Play("KB_Projectile_3");
-  hide(Power_btn_2);
+  base::setShown(Power_btn_2, false);
   startSequence(burst());
 }
 

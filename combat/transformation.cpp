@@ -54,12 +54,7 @@ void Transformation::update() {
 // Markers sit on models that come and go (the hero's bodies, the cars), so a missing one is
 // looked for again every frame until it turns up.
 void Transformation::findMissingMarkers() {
-  for (int n = 1; n <= kMarkerCount; ++n) {
-    ObjectRef& known = marker(n);
-    if (known.get()) continue;
-    Object* found = engine().findWithTag("Shoot" + std::to_string(n));
-    known = found ? found->ref() : ObjectRef{};
-  }
+  for (int n = 1; n <= kMarkerCount; ++n) base::findTaggedWhileMissing(engine(), marker(n), "Shoot" + std::to_string(n));
 }
 
 void Transformation::shooting() { fireTwinShot(engine(), Particle, Shoot1, Shoot2, Fireee); }
