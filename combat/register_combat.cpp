@@ -7,6 +7,7 @@
 #include "combat/clip_setup.h"
 #include "combat/damage_area.h"
 #include "combat/gain_exp.h"
+#include "combat/hero_skill_button.h"
 #include "combat/playermovements.h"
 #include "combat/playerset.h"
 #include "combat/power_handler.h"
@@ -29,6 +30,7 @@ void registerCombatTypes() {
   power::reflect();
   powersss::reflect();
   SpawnPlayerC::reflect();
+  HeroSkillButton::reflect();
   Transformation::reflect();
   playerset::reflect();
   CarOn::reflect();

@@ -97,5 +97,29 @@ TEST(PowersScene, EachHeroFiresItsMappedSkillsFromThePickUps) {
   }
 }
 
+// The touch controls are one set for every hero: their skill buttons reach the body in play.
+TEST(PowersScene, TheHudsSkillButtonsFireTheSkillsOfTheHeroInPlay) {
+  struct Press {
+    std::string button;
+    int index;
+  } presses[] = {{"Skill1", 0}, {"Skill2", 1}, {"FireButton", 2}};
+  MainSceneSession s(2, 0);
+  for (int hero = 0; hero < 3; ++hero) {
+    SCOPED_TRACE("hero " + std::to_string(hero));
+    begin(s, 2, hero);
+    const Json skills = s.get("tag:Player", "PlayerController", "skills");
+    for (const Press& p : presses) {
+      const std::string spawn = skills[p.index]["spawn"].get<std::string>();
+      const std::string effect = "name:" + spawn.substr(spawn.find(':') + 1);
+      s.advance(4);  // what an earlier press left has gone
+      ASSERT_FALSE(exists(s, effect)) << p.button;
+      s.click(p.button);
+      s.frames(2);
+      EXPECT_TRUE(exists(s, effect)) << p.button << " fires skill index " << p.index << " (" << effect << ")";
+    }
+    EXPECT_EQ(s.get("name:Powers", "PowersController", "fire"), 1) << "the allowance counts the use";
+  }
+}
+
 }  // namespace
 }  // namespace bolt::test
