@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/kits/combat/combatant.h"
+#include "platform/kits/combat/player_controller.h"
 
 namespace bolt::flow {
 
@@ -45,10 +46,14 @@ void GameHandler::RealHWatchVideo() {
 
   for (ObjectRef button : CarsBtns) base::setShown(button, false);
   base::setShown(carmodel, true);
-  base::setShown(Player, true);
+  // A hero with two bodies may have fallen in the one that is not its roster entry: that body
+  // gets up where it fell, rather than the roster body appearing beside it as a second "Player".
+  Object* fallen = e.findWithTag("Player");
+  const bool fellInOtherBody = fallen && fallen != Player.get() && fallen->get<kits::combat::PlayerController>();
+  if (!fellInOtherBody) base::setShown(Player, true);
   base::setShown(RPG_camera, true);
-  Object* tagged = e.findWithTag("Player");
-  if (Object* hero = Player.get(); hero && tagged) hero->setPosition(tagged->position());
+  Object* tagged = fellInOtherBody ? fallen : e.findWithTag("Player");
+  if (Object* hero = Player.get(); hero && tagged && !fellInOtherBody) hero->setPosition(tagged->position());
   base::setShown(Crossbtn, false);
   base::setShown(Main_Canves, true);
   base::setShown(MF_Canvas, false);

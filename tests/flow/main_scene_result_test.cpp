@@ -135,5 +135,21 @@ TEST(MainSceneResult, ANormalReviveRestoresTheHeroAndReArmsCompletion) {
   EXPECT_EQ(s.ask({{"cmd", "logs"}, {"contains", again}}).size(), 1u);
 }
 
+TEST(MainSceneResult, TheBeastFallenOnFourLegsGetsUpOnFourLegsAlone) {
+  MainSceneSession s(kFiveKillLevel, 1);
+  s.ask({{"cmd", "call"}, {"path", "/Players/Roster"}, {"component", "playerset"}, {"op", "transform_bane_tiger"}});
+  s.advance(2.5);
+  ASSERT_TRUE(s.ask({{"cmd", "find"}, {"path", "/Players/Hero1Tiger"}})["activeSelf"].get<bool>());
+  s.ask({{"cmd", "call"}, {"path", "tag:Player"}, {"component", "StatusC"}, {"op", "OnDamage"}, {"args", {5000, 0}}});
+  s.frames(1);
+  ASSERT_TRUE(s.handlerShows("Player_health_restore"));
+  s.click("WatchVideo");
+  s.frames(1);
+  EXPECT_TRUE(s.ask({{"cmd", "find"}, {"path", "/Players/Hero1Tiger"}})["activeSelf"].get<bool>());
+  EXPECT_FALSE(s.ask({{"cmd", "find"}, {"path", "/Players/Hero1"}})["activeSelf"].get<bool>())
+      << "the giant body must not stand up beside the four-legged one";
+  EXPECT_EQ(s.heroHealth(), 100);
+}
+
 }  // namespace
 }  // namespace bolt::test
