@@ -23,7 +23,27 @@ class AttacksScene : public MainSceneSession {
   int liveEffects() { return asInt(ask({{"cmd", "call"}, {"path", "/Attacks"}, {"component", "Attacks"}, {"op", "liveEffects"}})); }
   bool usable(const std::string& button) { return get(kMoves + button, "Button", "interactable") == true && shown(kMoves + button); }
   void press(const std::string& button) { ask({{"cmd", "click"}, {"path", kMoves + button}}); }
+  std::string pressState(const std::string& object) {
+    return ask({{"cmd", "call"}, {"path", kMoves + object}, {"component", "Animator"}, {"op", "GetState"}}).get<std::string>();
+  }
 };
+
+TEST(AttacksScene, PressesPlayTheirButtonsPressAnimations) {
+  struct Press {
+    int hero;
+    std::string button, animated, state;
+  } presses[] = {{0, "Moves0/Flame", "Moves0/Flame", "button"},
+                 {0, "Moves0/Rocket_btn", "Moves0/Rocket_btn", "rocketanim"},
+                 {1, "Moves1/ballcanves/ball_power1", "Moves1/ballcanves/ball_power1", "button"},
+                 {1, "Moves1/ballcanves/ball_power1", "Moves1", "attack"}};
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.button + " animates " + p.animated);
+    AttacksScene s(p.hero);
+    EXPECT_EQ(s.pressState(p.animated), "Rest");
+    s.press(p.button);
+    EXPECT_EQ(s.pressState(p.animated), p.state);
+  }
+}
 
 TEST(AttacksScene, EachHeroGetsItsEntriesItsMarkersAndOnlyItsButtons) {
   for (int hero = 0; hero < 3; ++hero) {
