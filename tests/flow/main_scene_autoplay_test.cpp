@@ -19,16 +19,21 @@ RunResult autoplay(const TempDir& dir, const std::vector<std::string>& extra) {
 
 std::string tail(const std::string& text) { return text.substr(text.size() > 4000 ? text.size() - 4000 : 0); }
 
-class AutoplayLevel : public testing::TestWithParam<int> {};
+struct LevelAndHero {
+  int level;
+  int hero;
+};
 
-TEST_P(AutoplayLevel, CompletesWithTheFirstHero) {
-  const int level = GetParam();
+class AutoplayLevel : public testing::TestWithParam<LevelAndHero> {};
+
+TEST_P(AutoplayLevel, Completes) {
+  const auto [level, hero] = GetParam();
   TempDir dir;
-  const RunResult r = autoplay(dir, {"--level", std::to_string(level), "--hero", "0"});
+  const RunResult r = autoplay(dir, {"--level", std::to_string(level), "--hero", std::to_string(hero)});
   std::smatch m;
   ASSERT_TRUE(std::regex_match(r.out, m, kResultLine)) << "stdout:\n" << r.out << "\nstderr tail:\n" << tail(r.err);
   EXPECT_EQ(m[1], std::to_string(level));
-  EXPECT_EQ(m[2], "0");
+  EXPECT_EQ(m[2], std::to_string(hero));
   EXPECT_EQ(m[3], "completed") << tail(r.err);
   EXPECT_EQ(r.exitCode, 0);
   const int kills = std::stoi(m[4]), coins = std::stoi(m[5]), stars = std::stoi(m[6]);
@@ -49,9 +54,23 @@ TEST_P(AutoplayLevel, CompletesWithTheFirstHero) {
                             std::to_string(stars) + "}\n" + R"({"ok":true,"value":)" + std::to_string(coins) + "}\n");
 }
 
-// The designed levels: bomb, street fight, target car, rescue, keys, survival.
-INSTANTIATE_TEST_SUITE_P(DesignedLevels, AutoplayLevel, testing::Values(1, 2, 3, 4, 7, 14),
-                         [](const testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+std::string levelAndHeroName(const testing::TestParamInfo<LevelAndHero>& p) {
+  return "Level" + std::to_string(p.param.level) + "Hero" + std::to_string(p.param.hero);
+}
+
+// The designed levels with the robot: bomb, street fight, target car, rescue, keys, survival.
+INSTANTIATE_TEST_SUITE_P(DesignedLevels, AutoplayLevel,
+                         testing::Values(LevelAndHero{1, 0}, LevelAndHero{2, 0}, LevelAndHero{3, 0},
+                                         LevelAndHero{4, 0}, LevelAndHero{7, 0}, LevelAndHero{14, 0}),
+                         levelAndHeroName);
+
+// Every hero through the bomb, the street fight, the first wave and the survival: the beast
+// with its two bodies and the dragon play their own moves there.
+INSTANTIATE_TEST_SUITE_P(EveryHero, AutoplayLevel,
+                         testing::Values(LevelAndHero{5, 0}, LevelAndHero{1, 1}, LevelAndHero{2, 1},
+                                         LevelAndHero{5, 1}, LevelAndHero{14, 1}, LevelAndHero{1, 2},
+                                         LevelAndHero{2, 2}, LevelAndHero{5, 2}, LevelAndHero{14, 2}),
+                         levelAndHeroName);
 
 TEST(Autoplay, GivingUpAtTheTimeLimitFailsWithOneLine) {
   TempDir dir;
