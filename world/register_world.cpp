@@ -5,6 +5,12 @@
 #include "world/hit_point.h"
 #include "world/objective_pickups.h"
 #include "world/pick_cars.h"
+#include "world/tank_enemy.h"
+#include "world/game_controller.h"
+#include "world/delay_bullet_move.h"
+#include "world/rocket_enemy_destroy.h"
+#include "world/lifetime_components.h"
+#include "world/hit_point_target.h"
 
 namespace bolt::world {
 
@@ -16,6 +22,16 @@ void registerWorldTypes() {
   keyy::reflect();
   Enemy::reflect();
   HitPoint::reflect();
+  TankEnemy::reflect();
+  GameController::reflect();
+  DelayBulletMove::reflect();
+  RocketEnemyDestroy::reflect();
+  FaceCamera::reflect();
+  DestroyByTime::reflect();
+  DestroyObjectC::reflect();
+  destroythisobject::reflect();
+  DestroyThis::reflect();
+  HitPointTarget::reflect();
 }
 
 }  // namespace bolt::world
