@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/autopilot_tanks.h"
 #include "combat/attacks.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -255,6 +256,7 @@ void HeroPilot::tick(double now) {
     return;
   }
   switchBodyNowAndThen(now);
+  callTankWave(engine_);
   Object* t = target_.get();
   const bool lost = !target_.isNull() && (!t || !t->activeInHierarchy() || t->pendingRemoval() || (kind_ == Kind::Enemy && !isLiveEnemy(*t)));
   if (lost || now >= nextChoice_) {
