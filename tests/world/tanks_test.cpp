@@ -287,8 +287,11 @@ TEST_F(BulletTest, ItWaitsThenFliesThroughAllButAWallWhereItLeavesItsEffectAndMa
   EXPECT_EQ(roots("Bullet"), 0) << "a wall stops it";
   // One at each wall, and the kit's own over the hero the explosion struck.
   EXPECT_EQ(roots("Smoke"), 3);
-  for (Object* r : engine.activeScene().roots())
-    if (r->name() == "Smoke") EXPECT_GT(r->position().x, 10);
+  for (Object* r : engine.activeScene().roots()) {
+    if (r->name() == "Smoke") {
+      EXPECT_GT(r->position().x, 10);
+    }
+  }
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].explodes);
     EXPECT_FLOAT_EQ(heroes[i]->CurrentPoint, cases[i].meterAfter);
