@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/autopilot_pets.h"
 #include "app/autopilot_tanks.h"
 #include "combat/attacks.h"
 #include "platform/core/object.h"
@@ -257,6 +258,7 @@ void HeroPilot::tick(double now) {
   }
   switchBodyNowAndThen(now);
   callTankWave(engine_);
+  summonCompanionWhenNeeded(engine_, *hero, now);
   Object* t = target_.get();
   const bool lost = !target_.isNull() && (!t || !t->activeInHierarchy() || t->pendingRemoval() || (kind_ == Kind::Enemy && !isLiveEnemy(*t)));
   if (lost || now >= nextChoice_) {

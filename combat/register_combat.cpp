@@ -17,6 +17,10 @@
 #include "combat/status.h"
 #include "combat/status_param.h"
 #include "combat/transformation.h"
+#include "combat/spawn_pet.h"
+#include "combat/respawn_monster.h"
+#include "combat/ignore_player_collision.h"
+#include "combat/teleporter.h"
 
 namespace bolt::combat {
 
@@ -39,6 +43,10 @@ void registerCombatTypes() {
   UpperBodyAnimationMixC::reflect();
   SetAnimationSpeedC::reflect();
   Attacks::reflect();
+  SpawnPetC::reflect();
+  RespawnMonsterC::reflect();
+  IgnorePlayerCollisionC::reflect();
+  TeleporterC::reflect();
 }
 
 }  // namespace bolt::combat

@@ -21,10 +21,10 @@ namespace {
 constexpr int kComboLength = 3;
 constexpr float kCoyoteTime = 0.1f;
 constexpr float kStickSpeed = 2.0f;
-constexpr int kSkillKeys = 8;
+constexpr int kSkillKeys = 9;
 // Turned this close to the locked enemy's bearing, the hero faces it and the lock ends.
 constexpr float kFacedDegrees = 1.0f;
-constexpr const char* kSkillKeyNames[kSkillKeys] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+constexpr const char* kSkillKeyNames[kSkillKeys] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 // Every hit volume in a spawned skill strikes for the hero.
 void armTree(Object& root, Object& shooter) {
