@@ -16,9 +16,10 @@ namespace bolt::combat {
 namespace {
 
 // A summoner keeps one companion: the old one is defeated (its sheet runs out and `Death` drops
-// its remains) and taken away, since nothing else removes a fallen ally.
+// its remains) and taken away, since nothing else removes a fallen ally. One that has fallen
+// already left its remains when it fell.
 void dismiss(Object& pet) {
-  if (auto* sheet = pet.get<StatusC>()) {
+  if (auto* sheet = pet.get<StatusC>(); sheet && !sheet->isDead()) {
     sheet->health = 0;
     sheet->Death();
   }

@@ -176,6 +176,16 @@ TEST_F(CompanionsTest, ASummonRaisesTheCompanionBesideTheSummonerAndTheSecondDef
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, pet);
   EXPECT_EQ(second->position(), Vec3(-2, 0.3f, 0));
+
+  // Fallen in a fight (its remains dropped then), it is only taken away by the next summon.
+  second->get<StatusC>()->OnDamage(10000, 0);
+  frames(1);
+  const size_t wrecks = live("Wreck").size();
+  EXPECT_EQ(wrecks, 2u) << "the fall dropped its remains";
+  summon(hero, {0, 0, 0});
+  frames(1);
+  EXPECT_EQ(live("Wreck").size(), wrecks) << "no second remains";
+  EXPECT_EQ(live("Pet").size(), 1u);
 }
 
 TEST_F(CompanionsTest, RemainsWithNoSpawnPointGoAfterDelayAndOneSecondBringingNothingBack) {
