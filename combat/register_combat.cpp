@@ -3,24 +3,29 @@
 #include "base/level_counters.h"
 #include "combat/attacks.h"
 #include "combat/car_condition.h"
+#include "combat/car_health_dec.h"
 #include "combat/car_on.h"
 #include "combat/clip_setup.h"
 #include "combat/damage_area.h"
 #include "combat/gain_exp.h"
+#include "combat/heal_pickups.h"
+#include "combat/health_bar.h"
+#include "combat/health_system.h"
 #include "combat/hero_skill_button.h"
+#include "combat/ignore_player_collision.h"
+#include "combat/inwaterdied.h"
 #include "combat/playermovements.h"
 #include "combat/playerset.h"
 #include "combat/power_handler.h"
 #include "combat/power_pickups.h"
 #include "combat/powers_controller.h"
+#include "combat/respawn_monster.h"
+#include "combat/spawn_pet.h"
 #include "combat/spawn_player.h"
 #include "combat/status.h"
 #include "combat/status_param.h"
-#include "combat/transformation.h"
-#include "combat/spawn_pet.h"
-#include "combat/respawn_monster.h"
-#include "combat/ignore_player_collision.h"
 #include "combat/teleporter.h"
+#include "combat/transformation.h"
 
 namespace bolt::combat {
 
@@ -47,6 +52,12 @@ void registerCombatTypes() {
   RespawnMonsterC::reflect();
   IgnorePlayerCollisionC::reflect();
   TeleporterC::reflect();
+  HealthBarC::reflect();
+  heathPlus::reflect();
+  parical_health::reflect();
+  inwaterdied::reflect();
+  Health_System::reflect();
+  CarHealth_dec::reflect();
 }
 
 }  // namespace bolt::combat

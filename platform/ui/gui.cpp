@@ -18,6 +18,8 @@ void GuiStyle::reflect() {
       .field("background", &GuiStyle::background);
 }
 
+void GuiTexture::reflect() { Registry::get().record<GuiTexture>("GuiTexture").field("color", &GuiTexture::color); }
+
 bool Gui::usable() {
   if (d_) return true;
   if (!warned_ && log_) log_->write("ui: immediate-mode drawing outside drawGui is ignored");
@@ -46,6 +48,10 @@ void Gui::box(Rect r, Color colour) {
 
 void Gui::drawTexture(Rect r, render::TextureHandle texture, Color tint) {
   if (usable()) d_->image(r, texture, tint);
+}
+
+void Gui::drawTexture(Rect r, const GuiTexture& texture) {
+  if (usable() && !texture.empty()) d_->fillRect(r, texture.color);
 }
 
 Gui& gui(Engine& engine) {

@@ -28,6 +28,15 @@ struct GuiStyle {
   static void reflect();
 };
 
+/// A picture for immediate-mode drawing, as a field type ("maxHpBar"): scenes have no picture
+/// files, so a picture is a flat colour. The default (fully transparent) is no picture at all.
+struct GuiTexture {
+  Color color{0, 0, 0, 0};
+
+  bool empty() const { return color.w <= 0; }
+  static void reflect();
+};
+
 /// The immediate-mode drawing service, in screen pixels with the origin at the top-left of the
 /// window. Calls are valid only while the UI draws (inside a component's drawGui); at other
 /// times they are logged once and ignored. Drawn after the canvases, before the toasts.
@@ -42,6 +51,8 @@ class Gui {
   void label(Rect r, std::string_view text, const GuiStyle& style = {});
   void box(Rect r, Color colour);
   void drawTexture(Rect r, render::TextureHandle texture, Color tint = Color(1));
+  /// Draws nothing for an empty picture, as a missing texture would.
+  void drawTexture(Rect r, const GuiTexture& texture);
   /// The Draw2D of the pass, for uploading textures; null outside drawing.
   render::Draw2D* draw2d() const { return d_; }
 

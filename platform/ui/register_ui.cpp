@@ -20,6 +20,7 @@ void registerUiTypes() {
   Image::reflect();
   UiCall::reflect();
   GuiStyle::reflect();
+  GuiTexture::reflect();
   Button::reflect();
   InputField::reflect();
   ButtonShortcut::reflect();
