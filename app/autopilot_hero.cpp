@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/autopilot_blast.h"
 #include "app/autopilot_pets.h"
 #include "app/autopilot_tanks.h"
 #include "combat/attacks.h"
@@ -169,6 +170,7 @@ Vec3 HeroPilot::nextCorner(Object& hero, Vec3 goal) const {
 }
 
 void HeroPilot::steer(Object& hero, Vec3 direction, float magnitude) {
+  direction = blastCarsAndKeepDry(engine_, hero, direction);
   auto* in = engine_.service<input::Input>();
   if (!in) return;
   Object* cam = nullptr;
