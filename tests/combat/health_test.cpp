@@ -104,6 +104,11 @@ TEST_F(HealthTest, ThePanelDrawsItsBarsInOrderWithTheStartSizes) {
   EXPECT_EQ(drawn[5].rect, (render::Rect{152, 48, 160, 19}));
   EXPECT_EQ(drawn[6].text, "50/200");
   EXPECT_EQ(drawn[6].rect, (render::Rect{152, 71, 160, 19}));
+
+  bar->maxHpBar = {};  // no picture: nothing drawn in its place
+  frames(1);
+  const auto& again = renderer->recorder().commands();
+  EXPECT_EQ(std::count_if(again.begin(), again.end(), [](const render::DrawCommand& c) { return c.rect.x == 20 && c.rect.y == 20; }), 0);
 }
 
 TEST_F(HealthTest, ABarTakesThePercentageInWholeNumbersAndDividesInFloatingPoint) {
