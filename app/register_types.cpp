@@ -16,6 +16,7 @@
 #include "platform/kits/vehicle/register_vehicle_kit.h"
 #include "platform/kits/camerapath/register_camerapath.h"
 #include "world/register_world.h"
+#include "platform/kits/drone/register_drone_kit.h"
 #include "shop/register_hero_shop.h"
 
 namespace bolt::app {
@@ -39,6 +40,7 @@ void registerAllTypes() {
   kits::camerapath::registerCameraPathTypes();
   world::registerWorldTypes();
   shop::registerHeroShopTypes();
+  kits::drone::registerDroneKitTypes();
 }
 
 }  // namespace bolt::app

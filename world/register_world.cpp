@@ -1,16 +1,17 @@
 #include "world/register_world.h"
 
 #include "world/bomb_colider.h"
+#include "world/delay_bullet_move.h"
 #include "world/enemy.h"
+#include "world/game_controller.h"
 #include "world/hit_point.h"
+#include "world/hit_point_target.h"
+#include "world/lifetime_components.h"
 #include "world/objective_pickups.h"
 #include "world/pick_cars.h"
-#include "world/tank_enemy.h"
-#include "world/game_controller.h"
-#include "world/delay_bullet_move.h"
+#include "world/proximity_cannon.h"
 #include "world/rocket_enemy_destroy.h"
-#include "world/lifetime_components.h"
-#include "world/hit_point_target.h"
+#include "world/tank_enemy.h"
 
 namespace bolt::world {
 
@@ -32,6 +33,7 @@ void registerWorldTypes() {
   destroythisobject::reflect();
   DestroyThis::reflect();
   HitPointTarget::reflect();
+  ProximityCannon::reflect();
 }
 
 }  // namespace bolt::world
