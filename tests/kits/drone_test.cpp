@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/kits/combat/hit_volume.h"
 #include "platform/kits/drone/drone_controller.h"
 #include "platform/kits/drone/register_drone_kit.h"
 #include "platform/physics/rigidbody.h"
@@ -116,7 +115,7 @@ TEST_F(DroneTest, AHostileDroneClosesInOverTheHeroAndShootsIt) {
     c.projectile = TemplateRef{{"template:Shot"}};
     c.fireInterval = 1;
   });
-  TestSheet* sheet = add<TestSheet>(&d->object(), [](TestSheet& s) { s.atk = 10; });
+  add<TestSheet>(&d->object(), [](TestSheet& s) { s.atk = 10; });
   d->object().setTag("Enemy");
 
   play(6);
@@ -125,12 +124,8 @@ TEST_F(DroneTest, AHostileDroneClosesInOverTheHeroAndShootsIt) {
   EXPECT_NEAR(at.y, hero->object().position().y + d->chaseHeight, 0.4f);
   EXPECT_GE(d->shotsFired, 4);
   EXPECT_GE(hero->hits, 2) << "its shots should reach the hero";
-
-  // Shot down, it neither flies nor fires any more.
-  sheet->health = 0;
-  const int fired = d->shotsFired;
-  play(3);
-  EXPECT_EQ(d->shotsFired, fired);
+  // Armed from the drone: its side and its attack (10) on top of the shot's roll of 5.
+  EXPECT_EQ(hero->lastAmount, 15);
 }
 
 TEST_F(DroneTest, AHostileDroneLeavesAHeroBeyondItsRangeAlone) {

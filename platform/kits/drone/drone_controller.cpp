@@ -1,6 +1,7 @@
 #include "platform/kits/drone/drone_controller.h"
 
 #include <cmath>
+#include <span>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -8,8 +9,6 @@
 #include "platform/core/scene.h"
 #include "platform/data/scene_files.h"
 #include "platform/input/input.h"
-#include "platform/kits/combat/combatant.h"
-#include "platform/kits/combat/hit_volume.h"
 #include "platform/kits/drone/drone_flight.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -34,11 +33,6 @@ void DroneController::start() {
   home_ = object().position();
   yaw_ = object().eulerAngles().y;
   startSequence(firingLoop());
-}
-
-bool DroneController::alive() const {
-  const combat::Combatant* c = combat::combatantOf(object());
-  return !c || !c->isDead();
 }
 
 Object* DroneController::quarry() const {
@@ -67,7 +61,7 @@ Vec3 DroneController::patrolGoal() {
 
 void DroneController::fixedUpdate() {
   auto* body = object().get<physics::Rigidbody>();
-  if (!body || !body->enabled() || body->isKinematic || !alive()) return;
+  if (!body || !body->enabled() || body->isKinematic) return;
   const float dt = engine().time().fixedDeltaTime;
   const Vec3 here = object().position();
 
@@ -100,7 +94,6 @@ void DroneController::fixedUpdate() {
 }
 
 void DroneController::update() {
-  if (!alive()) return;
   const float turn = glm::radians(rotorSpeed * engine().time().deltaTime());
   for (const ObjectRef& r : rotors)
     if (Object* rotor = r.get()) rotor->setLocalRotation(rotor->localRotation() * glm::angleAxis(turn, Vec3(0, 1, 0)));
@@ -115,7 +108,7 @@ Sequence DroneController::firingLoop() {
 
 void DroneController::fire() {
   Object* hero = quarry();
-  if (!hero || projectile.empty() || !alive()) return;
+  if (!hero || projectile.empty()) return;
   Object* from = muzzle.get() ? muzzle.get() : &object();
   const Vec3 at = from->position();
   if (glm::length(hero->position() - at) > fireRange) return;
@@ -126,7 +119,11 @@ void DroneController::fire() {
   Object* shot = data::spawn(engine(), projectile, at, facing);
   if (!shot) return;
   ++shotsFired;
-  for (auto* v : shot->getAll<combat::HitVolume>()) v->armFrom(&object());
+  // By name, as the scene would: the hit volume belongs to the combat kit, which this kit does
+  // not reach into. Arming from the drone gives the shot the drone's attack and its side.
+  const Arg shooter = object().ref();
+  shot->sendMessage("armFrom", std::span<const Arg>(&shooter, 1));
+  for (Object* child : shot->children()) child->sendMessage("armFrom", std::span<const Arg>(&shooter, 1));
   if (auto* b = shot->get<physics::Rigidbody>()) b->velocity = dir * projectileSpeed;
   if (projectileLife > 0) engine().destroyAfter(shot, projectileLife);
 }

@@ -27,7 +27,8 @@ namespace bolt::kits::drone {
 /// - `hostile`: while the active object tagged "Player" is within `detectRange`, it closes in to
 ///   `keepDistance` at `chaseHeight` above the hero and fires `projectile` every `fireInterval`
 ///   within `fireRange` (the copy's hit volumes armed from the drone); otherwise it patrols.
-/// A drone whose combatant (the game's status sheet) is dead neither flies nor fires.
+/// The drone is shot down through whatever status sheet the scene gives it (the sheet removes
+/// its object); the controller itself knows nothing of health.
 class DroneController : public Component {
  public:
   float hoverHeight = 6;
@@ -77,7 +78,6 @@ class DroneController : public Component {
  private:
   Sequence firingLoop();
   Vec3 patrolGoal();
-  bool alive() const;
 
   Vec3 home_{0};
   float yaw_ = 0;
