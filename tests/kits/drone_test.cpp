@@ -106,6 +106,11 @@ TEST_F(DroneTest, SteeredModeFliesWhereTheAxesPoint) {
     EXPECT_LT(glm::length(v - wanted), 0.5f) << v.x << " " << v.z;
     EXPECT_NEAR(d->object().position().y, 4, 0.3f);
   }
+  // Switched back, it takes up its patrol from wherever the player left it.
+  d->steered = false;
+  in->setVirtualAxis("Horizontal", 1);
+  play(8);
+  EXPECT_LT(flatDistance(d->object().position(), {30, 0, 0}), d->waypointRadius + 0.5f);
 }
 
 TEST_F(DroneTest, AHostileDroneClosesInOverTheHeroAndShootsIt) {
