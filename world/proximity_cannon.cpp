@@ -94,12 +94,12 @@ void ProximityCannon::update() {
 Sequence ProximityCannon::firingLoop() {
   for (;;) {
     if (cannonTarget.isNull()) resolve(true);  // the drone may come with content that loads later
-    if (Object* target = cannonTarget.get(); target && distanceTo(*target) < range - kFiringMargin) fire(*target);
+    if (Object* target = cannonTarget.get(); target && distanceTo(*target) < range - kFiringMargin) fire();
     co_await wait(kFiringPeriod);
   }
 }
 
-void ProximityCannon::fire(Object& /*target*/) {
+void ProximityCannon::fire() {
   Object* muzzle = spawn.get();
   if (!muzzle || cannonBall.empty()) return;
   Object* ball = data::spawn(engine(), cannonBall, muzzle->position(), Quat(1, 0, 0, 0));

@@ -42,7 +42,7 @@ class ProximityCannon : public Component {
  private:
   void resolve(bool sceneWide);
   Sequence firingLoop();
-  void fire(Object& target);
+  void fire();
   float distanceTo(const Object& target) const;
   void playClip(size_t index);
 };
