@@ -7,6 +7,7 @@
 
 #include "app/autopilot_blast.h"
 #include "app/autopilot_pets.h"
+#include "app/autopilot_pickups.h"
 #include "app/autopilot_tanks.h"
 #include "combat/attacks.h"
 #include "platform/core/object.h"
@@ -261,6 +262,7 @@ void HeroPilot::tick(double now) {
   switchBodyNowAndThen(now);
   callTankWave(engine_);
   summonCompanionWhenNeeded(engine_, *hero, now);
+  pressPickButton(engine_);
   Object* t = target_.get();
   const bool lost = !target_.isNull() && (!t || !t->activeInHierarchy() || t->pendingRemoval() || (kind_ == Kind::Enemy && !isLiveEnemy(*t)));
   if (lost || now >= nextChoice_) {

@@ -1,13 +1,18 @@
 #include "combat/register_combat.h"
 
 #include "base/level_counters.h"
+#include "combat/ability_unlock.h"
 #include "combat/attacks.h"
+#include "combat/bullets.h"
 #include "combat/car_condition.h"
 #include "combat/car_health_dec.h"
 #include "combat/car_on.h"
 #include "combat/clip_setup.h"
 #include "combat/damage_area.h"
+#include "combat/dragon_attack.h"
+#include "combat/fire_reaction.h"
 #include "combat/gain_exp.h"
+#include "combat/gun_scripts.h"
 #include "combat/heal_pickups.h"
 #include "combat/health_bar.h"
 #include "combat/health_system.h"
@@ -20,12 +25,14 @@
 #include "combat/power_pickups.h"
 #include "combat/powers_controller.h"
 #include "combat/respawn_monster.h"
+#include "combat/robo_attack.h"
 #include "combat/spawn_pet.h"
 #include "combat/spawn_player.h"
 #include "combat/status.h"
 #include "combat/status_param.h"
 #include "combat/teleporter.h"
 #include "combat/transformation.h"
+#include "combat/weapon_handling.h"
 
 namespace bolt::combat {
 
@@ -58,6 +65,20 @@ void registerCombatTypes() {
   inwaterdied::reflect();
   Health_System::reflect();
   CarHealth_dec::reflect();
+  robo_attack::reflect();
+  dragon_attack::reflect();
+  Weapon_Number::reflect();
+  Weapon_handling::reflect();
+  gun_scripts::reflect();
+  fireAttack::reflect();
+  attack::reflect();
+  firepartical::reflect();
+  BulletShotC::reflect();
+  BulletSetParentC::reflect();
+  BulletChildGetDamageC::reflect();
+  Car_direction::reflect();
+  robot_direction::reflect();
+  Fire_Reaction::reflect();
 }
 
 }  // namespace bolt::combat
