@@ -40,12 +40,18 @@ void BulletShotC::start() {
   Object& self = object();
   if (auto* volume = volumeOf(self)) hitEffect = volume->hitEffect;
   if (auto* body = self.get<physics::Rigidbody>()) body->isKinematic = true;
-  engine().destroyAfter(&self, duration);
 }
 
 void BulletShotC::update() {
   Object& self = object();
-  self.translate(self.rotation() * relativeDirection * (Speed * engine().time().deltaTime()));
+  if (self.pendingRemoval()) return;
+  const float dt = engine().time().deltaTime();
+  age_ += dt;
+  if (age_ >= duration) {
+    self.destroy();
+    return;
+  }
+  self.translate(self.rotation() * relativeDirection * (Speed * dt));
 }
 
 void BulletShotC::onTriggerEnter(Component& other) {

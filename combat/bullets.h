@@ -31,6 +31,10 @@ class BulletShotC : public Component, public physics::ContactInterest {
   Tags contactTags() const override;
 
   static void reflect();
+
+ private:
+  // Counted here rather than scheduled: hundreds of shots in flight would each hold a timer.
+  float age_ = 0;
 };
 
 /// An effect that travels with its shooter (swings, breath): attached to the volume's shooter
