@@ -136,5 +136,19 @@ TEST(WeaponsScene, TheRobotsFlameBurnsAParkedCar) {
   EXPECT_TRUE(s.gone("name:WreckCar")) << "the wreck stays 3 s";
 }
 
+TEST(WeaponsScene, TheAutopilotArmsItselfOnTheWayInBothLevels) {
+  struct Run {
+    int level;
+    std::string armed;  // shown once the autopilot has been at the pick-ups
+  };
+  const Run runs[] = {{28, "/Players/Hero0/GunL"}, {29, "/Players/Hero0/WeaponHand/Weapon3"}};
+  for (const Run& r : runs) {
+    SCOPED_TRACE(testing::Message() << "level " << r.level);
+    MainSceneSession s(r.level, 0);
+    EXPECT_EQ(s.ask({{"cmd", "autoplay"}})["outcome"], "completed");
+    EXPECT_TRUE(s.shown(r.armed));
+  }
+}
+
 }  // namespace
 }  // namespace bolt::test
