@@ -28,10 +28,11 @@ void Fire_Reaction::start() {
 
 void Fire_Reaction::onTriggerEnter(Component& other) {
   ++firehitCount;
-  if (other.object().tag() == "E_Plane") burn();
+  if (other.object().tag() == "E_Plane" && !burnt_) burn();
 }
 
 void Fire_Reaction::burn() {
+  burnt_ = true;
   Object& self = object();
   const Vec3 at = self.position();
   Position1 = Vec3(at.x, kBlastHeight, at.z);

@@ -33,6 +33,9 @@ class Fire_Reaction : public Component {
 
  private:
   void burn();
+
+  // Once: without a parent to switch off, nothing else would end the reaction.
+  bool burnt_ = false;
 };
 
 }  // namespace bolt::combat

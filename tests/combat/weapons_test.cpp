@@ -208,6 +208,18 @@ TEST_F(BurnableCarTest, AnythingElseOnlyCountsItsTouch) {
   EXPECT_EQ(found("Wreck"), nullptr);
 }
 
+TEST_F(BurnableCarTest, AFireSpotWithoutAParentBurnsOnce) {
+  spot->setParent(nullptr);
+  frames(1);
+  Object* flame = toucher("E_Plane");
+  flame->setPosition(Vec3(-6, 1, 0));
+  frames(3);
+  flame->setPosition(Vec3(4, 1, 0));
+  frames(3);
+  EXPECT_EQ(count("Wreck"), 1);
+  EXPECT_EQ(count("Coin"), 1);
+}
+
 class WeaponGripTest : public WeaponsTest {
  protected:
   WeaponGripTest() {
