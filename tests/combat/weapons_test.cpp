@@ -91,7 +91,9 @@ TEST_F(WeaponsTest, ABulletFliesAlongItsOwnForwardUntilItsTimeOrAWall) {
       EXPECT_NEAR(ref.get()->position().x, 20 * c.seconds, 0.3f);
       EXPECT_NEAR(ref.get()->position().z, 0, 1e-3f);
     }
-    if (c.splashes) EXPECT_NEAR(found("Splash")->position().x, 8, 0.5f) << "where the bullet met the wall";
+    if (c.splashes) {
+      EXPECT_NEAR(found("Splash")->position().x, 8, 0.5f) << "where the bullet met the wall";
+    }
     clear({"Bullet", "Splash"});
     if (wall) wall->destroy();
     frames(1);
