@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace bolt::net {
 
@@ -40,6 +41,22 @@ Result<void> checkAddress(const std::string& url) {
 
 size_t kindIndex(RequestKind kind) { return static_cast<size_t>(kind); }
 
+/// curl keeps the certificate store it read in the multi handle, for every later connection,
+/// only when the store comes from a bundle file alone: the certificate directory that this
+/// curl also looks in by default would have the bundle parsed again for each connection. A
+/// curl built with a directory and no bundle keeps its directory.
+void trustCertificates(CURL* e, const TrustSettings& trust) {
+  const char* bundle = nullptr;
+  if (!trust.caBundle.empty()) {
+    curl_easy_setopt(e, CURLOPT_CAINFO, trust.caBundle.c_str());
+    bundle = trust.caBundle.c_str();
+  } else {
+    curl_easy_getinfo(e, CURLINFO_CAINFO, &bundle);
+  }
+  if (bundle) curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, static_cast<long>(trust.caStoreLifetime.count()));
+}
+
 }  // namespace
 
 /// One easy handle and what it has received so far.
@@ -64,7 +81,7 @@ struct WebClient::Transfer {
   }
 };
 
-WebClient::WebClient() {
+WebClient::WebClient(TrustSettings trust) : trust_(std::move(trust)) {
   static const CURLcode globalInit = curl_global_init(CURL_GLOBAL_DEFAULT);
   (void)globalInit;
   multi_ = curl_multi_init();
@@ -140,6 +157,11 @@ std::shared_ptr<detail::RequestState> WebClient::start(std::string_view url, con
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  trustCertificates(e, trust_);
+  // A transfer ended while its name lookup runs (dropped, timed out, client shut down) would
+  // otherwise wait on the main loop for the lookup thread, as long as the resolver takes to
+  // give up; this leaves the thread to finish alone and free what it holds.
+  curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);

@@ -1,6 +1,7 @@
 #pragma once
 // The web client service: GET requests on a curl multi handle, moved on by the frame's input poll.
 #include <array>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -13,6 +14,16 @@
 
 namespace bolt::net {
 
+/// Where a client's trusted certificates come from, and how long it keeps them once read.
+struct TrustSettings {
+  /// A PEM bundle of certificate authorities; empty: the system's bundle.
+  std::string caBundle;
+  /// The bundle is read by the first TLS connection and shared by every later one for this
+  /// long, so a request does not parse a few hundred certificates on the main loop. Zero reads
+  /// it for every connection.
+  std::chrono::seconds caStoreLifetime{std::chrono::hours(24)};
+};
+
 /// Runs every web request of the game without ever blocking a frame: requests start at once,
 /// and each frame's `pollInput` moves the transfers on and completes the finished ones. Only
 /// http and https (redirects too, at most 5), TLS verified, a size cap per kind. Main loop only.
@@ -24,8 +35,9 @@ class WebClient final : public System {
   /// count from when they run.
   static constexpr size_t kMaxConnections = 4;
 
-  WebClient();
-  /// Requests still in flight end as failed ("the web client was shut down").
+  explicit WebClient(TrustSettings trust = {});
+  /// Requests still in flight end as failed ("the web client was shut down"), at once: a name
+  /// lookup still running is left to finish on its own thread.
   ~WebClient() override;
   WebClient(const WebClient&) = delete;
   WebClient& operator=(const WebClient&) = delete;
@@ -71,6 +83,7 @@ class WebClient final : public System {
   std::deque<std::unique_ptr<Transfer>> waiting_;
   std::deque<PendingDecode> decodes_;
   std::array<RequestLimits, 3> limits_;
+  TrustSettings trust_;
 };
 
 /// Creates the engine's web client and joins it to the frame (once; later calls return it).

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -292,12 +293,17 @@ TEST_F(WebClientTest, ShuttingTheClientDownFailsWhatIsInFlight) {
   EXPECT_EQ(r.error(), "the web client was shut down");
 }
 
+/// A self-signed certificate for 127.0.0.1, made by the openssl command; false without one.
+bool makeCertificate(const std::string& cert, const std::string& key) {
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                           "subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert + "' >/dev/null 2>&1";
+  return std::system(make.c_str()) == 0;
+}
+
 TEST(WebTls, AnUntrustedCertificateIsRefused) {
   test::TempDir dir;
   const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
-                           "subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert + "' >/dev/null 2>&1";
-  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl command to make a certificate with";
+  if (!makeCertificate(cert, key)) GTEST_SKIP() << "no openssl command to make a certificate with";
   test::TestServer server(cert, key);
   server.http().Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
   server.start();
@@ -314,6 +320,45 @@ TEST(WebTls, AnUntrustedCertificateIsRefused) {
   ASSERT_TRUE(pumpUntil(client, [&] { return r.done(); }));
   EXPECT_EQ(r.error(), "SSL peer certificate or SSH remote key was not OK");
   EXPECT_EQ(r.text(), "");
+}
+
+// The bundle goes away after the first request: only a store kept from the first connection
+// can still vouch for the second (the server closes every connection, so each request makes
+// a new one).
+TEST(WebTls, TheTrustedBundleIsReadOnceAndKeptForLaterConnections) {
+  test::TempDir dir;
+  const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+  if (!makeCertificate(cert, key)) GTEST_SKIP() << "no openssl command to make a certificate with";
+  test::TestServer server(cert, key);
+  server.http().Get("/text", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Connection", "close");
+    res.set_content("secret", "text/plain");
+  });
+  server.start();
+
+  struct Case {
+    std::chrono::seconds lifetime;
+    std::string secondError;
+  };
+  const Case cases[] = {
+      {TrustSettings{}.caStoreLifetime, ""},
+      {0s, "Problem with the SSL CA cert (path? access rights?)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lifetime.count());
+    const std::string bundle = (dir / "bundle.pem").string();
+    std::filesystem::copy_file(cert, bundle, std::filesystem::copy_options::overwrite_existing);
+    WebClient client(TrustSettings{bundle, c.lifetime});
+    WebRequest first = client.get(server.url("/text"));
+    ASSERT_TRUE(pumpUntil(client, [&] { return first.done(); }));
+    EXPECT_EQ(first.text(), "secret") << first.error();
+
+    std::filesystem::remove(bundle);
+    WebRequest second = client.get(server.url("/text"));
+    ASSERT_TRUE(pumpUntil(client, [&] { return second.done(); }));
+    EXPECT_EQ(second.error(), c.secondError);
+    EXPECT_EQ(second.text(), c.secondError.empty() ? "secret" : "");
+  }
 }
 
 /// Notes the frame in which its update first sees the request done.
