@@ -116,7 +116,7 @@ void BM_HttpsRequestMainLoopTime(benchmark::State& state) {
   net::WebClient kept(net::TrustSettings{server->bundle()});
   net::WebClient fresh(net::TrustSettings{server->bundle(), std::chrono::seconds(0)});
   std::string error;
-  oneRequest(kept, server->url(), error);
+  const RequestCost reading = oneRequest(kept, server->url(), error);
   RequestCost keptTotal, freshTotal;
   for (auto _ : state) {
     const RequestCost k = oneRequest(kept, server->url(), error);
@@ -132,6 +132,7 @@ void BM_HttpsRequestMainLoopTime(benchmark::State& state) {
   state.counters["fresh_ms_per_request"] = millis(freshTotal.inPolls) / n;
   state.counters["kept_worst_poll_ms"] = millis(keptTotal.worstPoll);
   state.counters["fresh_worst_poll_ms"] = millis(freshTotal.worstPoll);
+  state.counters["kept_first_request_ms"] = millis(reading.inPolls);
   state.counters["ratio"] = millis(keptTotal.inPolls) / std::max(millis(freshTotal.inPolls), 1e-9);
 }
 BENCHMARK(BM_HttpsRequestMainLoopTime)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,7 +19,7 @@ struct TrustSettings {
   /// A PEM bundle of certificate authorities; empty: the system's bundle.
   std::string caBundle;
   /// The bundle is read by the first TLS connection and shared by every later one for this
-  /// long, so a request does not parse a few hundred certificates on the main loop. Zero reads
+  /// long, so a request does not parse some 140 certificates on the main loop. Zero reads
   /// it for every connection.
   std::chrono::seconds caStoreLifetime{std::chrono::hours(24)};
 };
