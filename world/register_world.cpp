@@ -1,5 +1,6 @@
 #include "world/register_world.h"
 
+#include "world/base_missile.h"
 #include "world/bomb_colider.h"
 #include "world/delay_bullet_move.h"
 #include "world/enemy.h"
@@ -7,11 +8,16 @@
 #include "world/hit_point.h"
 #include "world/hit_point_target.h"
 #include "world/lifetime_components.h"
+#include "world/missile_script.h"
+#include "world/missile_spawner.h"
+#include "world/missile_variants.h"
 #include "world/objective_pickups.h"
 #include "world/pick_cars.h"
 #include "world/proximity_cannon.h"
 #include "world/rocket_enemy_destroy.h"
+#include "world/simple_launcher.h"
 #include "world/tank_enemy.h"
+#include "world/torret.h"
 
 namespace bolt::world {
 
@@ -34,6 +40,13 @@ void registerWorldTypes() {
   DestroyThis::reflect();
   HitPointTarget::reflect();
   ProximityCannon::reflect();
+  BaseMissile::reflect();
+  MissileScript::reflect();
+  registerMissileVariants();
+  MissileSpawner::reflect();
+  SimpleLauncher::reflect();
+  Torret::reflect();
+  Turret::reflect();
 }
 
 }  // namespace bolt::world
