@@ -32,14 +32,19 @@ void BaseMissile::TargetNearestEnemy(float bandMin, float bandMax) {
   const Vec3 at = object().position();
   const float min2 = bandMin * bandMin, max2 = bandMax * bandMax;
   float best = std::numeric_limits<float>::infinity();
-  for (Object* candidate : engine().findAllWithTag(tagTargetName)) {
-    diference = candidate->position() - at;
-    const float d2 = glm::dot(diference, diference);
+  Object* nearest = nullptr;
+  // Every step, over every candidate: locals only inside the loop, the fields once after it.
+  const std::vector<Object*> candidates = engine().findAllWithTag(tagTargetName);
+  for (Object* candidate : candidates) {
+    const Vec3 d = candidate->position() - at;
+    const float d2 = glm::dot(d, d);
     if (d2 >= min2 && d2 <= max2 && d2 < best) {
       best = d2;
-      nearestTarget = candidate->ref();
+      nearest = candidate;
     }
   }
+  if (!candidates.empty()) diference = candidates.back()->position() - at;
+  if (nearest) nearestTarget = nearest->ref();
   SelectedTarget = nearestTarget;
 }
 
