@@ -263,6 +263,7 @@ void HeroPilot::tick(double now) {
   callTankWave(engine_);
   summonCompanionWhenNeeded(engine_, *hero, now);
   pressPickButton(engine_);
+  turret_.tick(now);
   Object* t = target_.get();
   const bool lost = !target_.isNull() && (!t || !t->activeInHierarchy() || t->pendingRemoval() || (kind_ == Kind::Enemy && !isLiveEnemy(*t)));
   if (lost || now >= nextChoice_) {

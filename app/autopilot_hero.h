@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/autopilot_turret.h"
 #include "platform/core/engine.h"
 
 namespace bolt::app {
@@ -19,7 +20,7 @@ namespace bolt::app {
 /// the hero's special-move buttons in turn, those shown and usable, as a player would.
 class HeroPilot {
  public:
-  explicit HeroPilot(Engine& engine) : engine_(engine) {}
+  explicit HeroPilot(Engine& engine) : engine_(engine), turret_(engine) {}
 
   /// One frame of steering; `now` is game time.
   void tick(double now);
@@ -66,6 +67,7 @@ class HeroPilot {
   std::unordered_map<uint64_t, double> shunnedUntil_;  // object serial -> game time
   bool stickSet_ = false;
   bool powerUsed_ = false;
+  TurretPilot turret_;
 };
 
 }  // namespace bolt::app
