@@ -264,6 +264,83 @@ TEST_F(MissileTest, AMissileWithNoTargetFliesStraightUntilItsLifeEnds) {
   EXPECT_EQ(count("Boom"), 1);
 }
 
+TEST_F(MissileTest, EveryEndOfASpawningMissileLeavesItsSpawnsWhereItWas) {
+  std::ofstream(dir / "templates" / "Plain.json") << R"({"objects": [{"name": "Plain"}]})";
+  SpawnMissile* byAge = missile<SpawnMissile>({0, 50, 0}, "", 0);
+  byAge->lifeTime = 0.1f;
+  SpawnMissile* byTouch = missile<SpawnMissile>({20, 1, 0});
+  block({20, 1, 0}, "Enemy", true);
+  for (SpawnMissile* m : {byAge, byTouch}) {
+    m->spawn = {TemplateRef{{"template:Plain"}}, TemplateRef{}, TemplateRef{{"template:Plain"}}};
+    m->rotation = {0, 90, 0};
+  }
+  play(0.3f);
+  EXPECT_EQ(count("Missile"), 0);
+  EXPECT_EQ(count("Boom"), 2);
+  int atAge = 0, atTouch = 0;
+  for (Object* root : engine.activeScene().roots())
+    if (root->name() == "Plain") {
+      (root->position().x < 10 ? atAge : atTouch) += 1;
+      EXPECT_NEAR(std::abs(glm::dot(root->rotation(), yaw(90))), 1, 1e-4f);
+    }
+  EXPECT_EQ(atAge, 2) << "unset entries are skipped";
+  EXPECT_EQ(atTouch, 2);
+}
+
+TEST_F(MissileTest, ARacemeSplitsOnceItsFrameTimeRunsOut) {
+  std::ofstream(dir / "templates" / "Plain.json") << R"({"objects": [{"name": "Plain"}]})";
+  RacemeMissile* r = missile<RacemeMissile>({0, 50, 0}, "Missile", 5);
+  r->missile = TemplateRef{{"template:Plain"}};
+  r->numberToSpaw = 4;
+  r->activateOthersTime = 0.5f;
+  play(0.4f);
+  EXPECT_EQ(count("Plain"), 0);
+  play(0.2f);
+  EXPECT_EQ(count("Plain"), 4);
+  EXPECT_EQ(count("Missile"), 0);
+  EXPECT_EQ(count("Boom"), 1);
+  for (Object* root : engine.activeScene().roots())
+    if (root->name() == "Plain") {
+      EXPECT_LE(length(root->position() - r->m_Position), 0.2f + 1e-4f);
+    }
+}
+
+TEST_F(MissileTest, ACarrierReleasesOnItsPhysicsTimeBetweenItsAgesAndMirrorsItsAngle) {
+  std::ofstream(dir / "templates" / "Plain.json") << R"({"objects": [{"name": "Plain"}]})";
+  Carrier* c = missile<Carrier>({0, 50, 0}, "Missile", 1);
+  c->missile = TemplateRef{{"template:Plain"}};
+  c->startSpawn = 0.5f;
+  c->spawnTimeTic = 0.5f;
+  c->spawnCarrierTime = 1.0f;  // releases between ages 0.5 and 1.5
+  c->mirror = true;
+  c->spawAngle = {0, 30, 0};
+  c->lifeTime = 5;
+  play(0.45f);
+  EXPECT_EQ(count("Plain"), 0);
+  play(1.5f);
+  std::vector<float> yaws;
+  for (Object* root : engine.activeScene().roots())
+    if (root->name() == "Plain") yaws.push_back(glm::degrees(2 * std::asin(root->rotation().y)));
+  ASSERT_EQ(yaws.size(), 3u) << "at about 0.5, 1.0 and 1.5";
+  EXPECT_NEAR(yaws[0], 30, 1e-3f);
+  EXPECT_NEAR(yaws[1], -30, 1e-3f);
+  EXPECT_NEAR(yaws[2], 30, 1e-3f);
+}
+
+TEST_F(MissileTest, AnAirToAirMissileDropsFirstThenHunts) {
+  Object* t = target({0, 0, 60});
+  AirToAir* a = missile<AirToAir>({0, 20, 0}, "Missile", 10);
+  a->activateMissile = 0.5f;
+  a->fallSpeed = 4;
+  play(0.4f);
+  EXPECT_NEAR(a->object().position().y, 18.4f, 0.1f) << "falling along its own down axis";
+  EXPECT_NEAR(a->object().position().z, 0, 1e-3f);
+  play(1.0f);
+  EXPECT_GT(a->object().position().z, 5);
+  EXPECT_FLOAT_EQ(a->offSet, 2);
+  EXPECT_EQ(a->SelectedTarget.get(), t);
+}
+
 class TorretTest : public MissileTest {
  protected:
   TorretTest() {
