@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kits/combat/combatant.h"
+#include "platform/kits/combat/hit_volume.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/world/world_fixture.h"
 #include "world/hit_point.h"
@@ -15,9 +17,31 @@
 namespace bolt::world::test {
 namespace {
 
+// A fighter of the combat kit with no meter: counts what reaches its sheet.
+class Fighter : public Component, public kits::combat::Combatant {
+ public:
+  int health = 100, hits = 0;
+  int attackPower(bool, bool) const override { return 0; }
+  std::string takeHit(int amount, int, bool) override {
+    ++hits;
+    health -= amount;
+    return std::to_string(amount);
+  }
+  bool isDead() const override { return health <= 0; }
+  bool isFrozen() const override { return false; }
+  bool isSilenced() const override { return false; }
+  bool isControllable() const override { return true; }
+  void setDodging(bool) override {}
+  int currentHealth() const override { return health; }
+  int maximumHealth() const override { return 100; }
+  void setCurrentHealth(int h) override { health = h; }
+  static void reflect() { Registry::get().type<Fighter>("Fighter"); }
+};
+
 class MissileTest : public WorldTest {
  protected:
   MissileTest() {
+    Fighter::reflect();
     std::ofstream(dir / "templates" / "Boom.json") << R"({"objects": [{"name": "Boom"}]})";
     std::ofstream(dir / "templates" / "Dart.json")
         << R"({"objects": [{"name": "Dart", "components": [{"type": "Ricochet", "fields": {"lifeTime": 50}}]}]})";
@@ -134,6 +158,34 @@ TEST_F(MissileTest, ContactsFollowTheTagRulesAndDamageTheMeterOnce) {
   }
   EXPECT_EQ(count("Missile"), 3);
   EXPECT_EQ(count("Boom"), 3) << "one explosion per missile used up";
+}
+
+TEST_F(MissileTest, AFighterWithoutAMeterIsStruckThroughTheMissilesOwnHitVolumeOnce) {
+  const struct {
+    bool carriesVolume;
+    int hits;
+  } cases[] = {{true, 1}, {false, 0}};
+  float x = 0;
+  std::vector<Fighter*> fighters;
+  for (const auto& c : cases) {
+    Object* enemy = block({x, 1, 0}, "Enemy", false);
+    fighters.push_back(enemy->add<Fighter>());
+    MissileScript* m = missile({x, 1, 0});
+    if (c.carriesVolume) {
+      auto* volume = m->object().add<kits::combat::HitVolume>();
+      volume->totalDamage = 30;
+      volume->showPopup = false;
+      volume->setEnabled(false);  // it must not strike on its own touch as well
+    }
+    x += 10;
+  }
+  frames(10);
+  for (size_t k = 0; k < fighters.size(); ++k) {
+    SCOPED_TRACE(cases[k].carriesVolume);
+    EXPECT_EQ(fighters[k]->hits, cases[k].hits);
+    EXPECT_EQ(fighters[k]->health, 100 - 30 * cases[k].hits);
+  }
+  EXPECT_EQ(count("Missile"), 0) << "both end on the touch";
 }
 
 TEST_F(MissileTest, AccelerationHasNoClampAndStopsAtTheMaximum) {
