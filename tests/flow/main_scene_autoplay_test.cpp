@@ -39,7 +39,9 @@ TEST_P(AutoplayLevel, Completes) {
   const int kills = std::stoi(m[4]), coins = std::stoi(m[5]), stars = std::stoi(m[6]);
   // Paid at completion, 100 a count; the fight may go on for the moments the result takes.
   EXPECT_GE(coins, 100);
-  EXPECT_GE(kills * 100, coins);
+  // A rocket strike pays 10 a hit on top (the tank column's rocket crosses the soldiers' lane).
+  constexpr int kRocketStrikesAtMost = 5;
+  EXPECT_GE(kills * 100 + 10 * kRocketStrikesAtMost, coins);
   EXPECT_GE(stars, 1);
   EXPECT_LE(std::stod(m[7]), 900.0);
 
@@ -70,6 +72,20 @@ INSTANTIATE_TEST_SUITE_P(EveryHero, AutoplayLevel,
                          testing::Values(LevelAndHero{5, 0}, LevelAndHero{1, 1}, LevelAndHero{2, 1},
                                          LevelAndHero{5, 1}, LevelAndHero{14, 1}, LevelAndHero{1, 2},
                                          LevelAndHero{2, 2}, LevelAndHero{5, 2}, LevelAndHero{14, 2}),
+                         levelAndHeroName);
+
+std::vector<LevelAndHero> everyHeroOn(std::initializer_list<int> levels) {
+  std::vector<LevelAndHero> runs;
+  for (int level : levels)
+    for (int hero = 0; hero < 3; ++hero) runs.push_back({level, hero});
+  return runs;
+}
+
+// The levels built round a set piece, with every hero: blastable cars, tanks, the harbour's
+// water, the missile yard, the drone strike, demolition, guns, weapons, turrets, companions,
+// respawners, the tank column, the gauntlet and the boss's drones.
+INSTANTIATE_TEST_SUITE_P(SetPieces, AutoplayLevel,
+                         testing::ValuesIn(everyHeroOn({8, 9, 11, 17, 21, 26, 28, 29, 31, 32, 34, 37, 39, 40})),
                          levelAndHeroName);
 
 TEST(Autoplay, GivingUpAtTheTimeLimitFailsWithOneLine) {
