@@ -10,6 +10,8 @@
 #include "platform/core/types.h"
 
 class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btTransform;
 
 namespace bolt::physics {
 
@@ -110,6 +112,10 @@ class PhysicsWorld : public System {
   const StepStats& lastStep() const { return stats_; }
   /// The Bullet world itself, for benchmarks and tools; the layer owns its objects.
   btDiscreteDynamicsWorld& bulletWorld();
+  /// The Bullet body of a built Rigidbody (null while it is not built) and, in `comFrame`, its
+  /// centre-of-mass frame in the object's frame: what the raycast vehicle hangs its wheels on.
+  /// The pointer is good until the next step rebuilds the body.
+  btRigidBody* bulletBody(const Rigidbody& rb, btTransform* comFrame = nullptr);
 
   // For the physics components (they call these from their hooks).
   void colliderEnabled(Collider& c);

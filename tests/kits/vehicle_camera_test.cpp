@@ -55,22 +55,26 @@ TEST_F(VehicleCameraTest, SettlesAtTheViewsOffsetLookingAtItsPoint) {
 }
 
 TEST_F(VehicleCameraTest, ViewChangesWrapAndTheRigidViewSnaps) {
-  ASSERT_EQ(cam->views.size(), 2u);
+  ASSERT_EQ(cam->views.size(), 3u);
   frames(1);
   cam->nextView();
   EXPECT_EQ(cam->currentView, 1);
+  frames(200);
+  // The far view: higher and further back than the first, still behind the car (-x).
+  EXPECT_GT(cam->object().position().y, 6.0f);
+  EXPECT_LT(cam->object().position().x, -7.0f);
+  cam->nextView();
+  EXPECT_EQ(cam->currentView, 2);
   frames(1);
-  // The second view has no lag: one frame puts it at the driver's seat.
+  // The hood view has no lag: one frame puts it at the driver's seat.
   expectNear(cam->object().position(), Vec3(5, 0, 5) + Vec3(0.2f, 1.4f, 0), 1e-4f);
   // The button calls the op by name; after the last view comes the first.
   cam->object().sendMessage("ChangeView");
   EXPECT_EQ(cam->currentView, 0);
   cam->views.push_back(VehicleView{{0, 10, 0}, {0, 0, 1}, 0});
-  cam->nextView();
-  cam->nextView();
-  cam->nextView();
+  for (int i = 0; i < 4; ++i) cam->nextView();
   EXPECT_EQ(cam->currentView, 0);
-  cam->currentView = 7;  // scene data out of range reads modulo
+  cam->currentView = 9;  // scene data out of range reads modulo
   cam->nextView();
   EXPECT_EQ(cam->currentView, 2);
 }

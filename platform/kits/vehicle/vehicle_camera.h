@@ -15,13 +15,15 @@ struct VehicleView {
 };
 
 /// On the camera object (tagged "VehicleCamera"): follows `target` in late update through the
-/// view `currentView`; `nextView()` steps to the next view, wrapping after the last. The lag is
+/// view `currentView` (by default: behind, far behind and high, the hood); `nextView()` steps
+/// to the next view, wrapping after the last. The lag is
 /// on scaled time, so a paused game holds the camera where it is. An out-of-range
 /// `currentView` (scene data) is read modulo the number of views.
 class VehicleCamera : public Component {
  public:
   ObjectRef target;
-  std::vector<VehicleView> views{VehicleView{}, VehicleView{{0, 1.4f, 0.2f}, {0, 1.2f, 10}, 0}};
+  std::vector<VehicleView> views{VehicleView{}, VehicleView{{0, 6.5f, -13}, {0, 0.5f, 6}, 0.3f},
+                                 VehicleView{{0, 1.4f, 0.2f}, {0, 1.2f, 10}, 0}};
   int currentView = 0;
 
   void lateUpdate() override;
