@@ -13,6 +13,7 @@
 #include "platform/kits/vehicle/drivable_car.h"
 #include "platform/kits/vehicle/register_vehicle_kit.h"
 #include "platform/kits/vehicle/traffic_driver.h"
+#include "platform/kits/vehicle/vehicle_camera.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics.h"
