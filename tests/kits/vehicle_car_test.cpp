@@ -121,10 +121,14 @@ TEST_F(CarTest, AParkedCarIgnoresTheInputUntilDriven) {
   play(2);
   EXPECT_LT(glm::length(o.position() - parked), 0.02f);
   EXPECT_NEAR(car->throttle, 0, 1e-6f);
-  // Pushed along by something else, it holds its brakes.
+  // Pushed along by something else, it rolls to a stop and holds there.
   o.get<physics::Rigidbody>()->addForce({0, 0, 3}, physics::ForceMode::VelocityChange);
+  play(8);
+  const Vec3 stopped = o.position();
+  EXPECT_GT(stopped.z - parked.z, 2.0f);
+  EXPECT_LT(stopped.z - parked.z, 10.0f);
   play(2);
-  EXPECT_LT(glm::length(o.position() - parked), 1.0f);
+  EXPECT_LT(glm::length(o.position() - stopped), 0.02f);
 
   key("d", false);
   car->object().sendMessage("SetDriven", std::array<Arg, 1>{Arg(true)});

@@ -91,8 +91,10 @@ void DrivableCar::drive(float dt) {
   } else if (throttle < 0) {
     if (speed > kStopped) hold = brakeForce * -throttle;
     else push = -reverseForce * -throttle * taper(reverseSpeed, -speed);
-  } else if (!driven) {
-    hold = brakeForce;  // parked
+  } else if (std::abs(speed) < kStopped) {
+    hold = brakeForce;  // standing: it stays where it stopped
+  } else {
+    hold = coastDrag;  // rolling with nobody on the pedals
   }
   if (brake) {
     push = 0;
@@ -147,6 +149,7 @@ void DrivableCar::reflect() {
       .field("engineForce", &DrivableCar::engineForce)
       .field("reverseForce", &DrivableCar::reverseForce)
       .field("brakeForce", &DrivableCar::brakeForce)
+      .field("coastDrag", &DrivableCar::coastDrag)
       .field("topSpeed", &DrivableCar::topSpeed)
       .field("reverseSpeed", &DrivableCar::reverseSpeed)
       .field("maxSteerAngle", &DrivableCar::maxSteerAngle)

@@ -19,7 +19,7 @@ namespace bolt::kits::vehicle {
 /// handbrake: stops, never reverses) are read from the player's input every step while
 /// `driven`; otherwise whoever drives the car (the traffic driver, the driver) writes them.
 /// Negative throttle brakes while the car rolls forward and reverses once it has stopped.
-/// A parked car (not driven, no throttle) holds its brakes.
+/// With no throttle it slows by `coastDrag` and, once stopped, holds its brakes (parked).
 class DrivableCar : public Component {
  public:
   bool driven = false;
@@ -39,6 +39,7 @@ class DrivableCar : public Component {
   float engineForce = 9000.0f;   ///< newtons over all four wheels
   float reverseForce = 5000.0f;
   float brakeForce = 12000.0f;
+  float coastDrag = 700.0f;      ///< newtons slowing it while it rolls with no throttle
   float topSpeed = 25.0f;        ///< m/s
   float reverseSpeed = 8.0f;
   float maxSteerAngle = 32.0f;   ///< degrees at a standstill
