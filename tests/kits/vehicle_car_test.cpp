@@ -131,7 +131,7 @@ TEST_F(CarTest, AParkedCarIgnoresTheInputUntilDriven) {
   EXPECT_LT(glm::length(o.position() - stopped), 0.02f);
 
   key("d", false);
-  car->object().sendMessage("SetDriven", std::array<Arg, 1>{Arg(true)});
+  car->object().sendMessage("setDriven", std::array<Arg, 1>{Arg(true)});
   play(2);
   EXPECT_GT(o.position().z, parked.z + 5);
 }
@@ -139,7 +139,7 @@ TEST_F(CarTest, AParkedCarIgnoresTheInputUntilDriven) {
 TEST_F(CarTest, WheelsSteerAndRollWithTheCar) {
   DrivableCar* car = makeCar("Car", {0, 0, 0});
   play(1);
-  car->SetControls(0.25f, 1, false);
+  car->setControls(0.25f, 1, false);
   play(0.5f);
   Object* frontLeft = car->wheels[0].get();
   Object* rearRight = car->wheels[3].get();
@@ -150,7 +150,7 @@ TEST_F(CarTest, WheelsSteerAndRollWithTheCar) {
   EXPECT_NEAR(rearAxle.z, 0, 1e-4f);
 
   // Rolled forward: the angle matches the way travelled over the radius, and the object shows it.
-  car->SetControls(0.2f, 0, false);
+  car->setControls(0.2f, 0, false);
   play(1);
   const float rolled0 = car->vehicle().wheel(3).rotation;
   const Vec3 from = car->object().position();

@@ -25,7 +25,7 @@ float taper(float limit, float speed) { return std::clamp((limit - speed) / 2.0f
 
 }  // namespace
 
-void DrivableCar::SetControls(float throttleValue, float steerValue, bool handbrake) {
+void DrivableCar::setControls(float throttleValue, float steerValue, bool handbrake) {
   throttle = std::clamp(throttleValue, -1.0f, 1.0f);
   steer = std::clamp(steerValue, -1.0f, 1.0f);
   brake = handbrake;
@@ -163,8 +163,8 @@ void DrivableCar::reflect() {
       .field("brake", &DrivableCar::brake)
       .field("speed", &DrivableCar::speed)
       .field("groundedWheels", &DrivableCar::groundedWheels)
-      .op("SetControls", &DrivableCar::SetControls)
-      .op("SetDriven", &DrivableCar::SetDriven);
+      .op("setControls", &DrivableCar::setControls)
+      .op("setDriven", &DrivableCar::setDriven);
 }
 
 }  // namespace bolt::kits::vehicle

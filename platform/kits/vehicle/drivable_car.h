@@ -61,8 +61,8 @@ class DrivableCar : public Component {
   void fixedUpdate() override;
   void update() override;
 
-  void SetControls(float throttleValue, float steerValue, bool handbrake);
-  void SetDriven(bool on) { driven = on; }
+  void setControls(float throttleValue, float steerValue, bool handbrake);
+  void setDriven(bool on) { driven = on; }
 
   const physics::RaycastVehicle& vehicle() const { return vehicle_; }
 

@@ -78,14 +78,14 @@ void TrafficDriver::fixedUpdate() {
   DrivableCar* c = car();
   if (!c || c->driven) return;
   if (waypoints.empty()) {
-    c->SetControls(0, 0, true);
+    c->setControls(0, 0, true);
     return;
   }
   currentWaypoint = std::clamp(currentWaypoint, 0, static_cast<int>(waypoints.size()) - 1);
   advance(flat(object().position()));
   const Object* target = waypoints[static_cast<size_t>(currentWaypoint)].get();
   if (!target) {
-    c->SetControls(0, 0, true);
+    c->setControls(0, 0, true);
     return;
   }
   const Vec3 local = glm::inverse(object().rotation()) * (target->position() - object().position());
@@ -95,7 +95,7 @@ void TrafficDriver::fixedUpdate() {
   const float gap = want - c->speed;
   // Throttle in proportion to what is missing; brake only when well over, coast in between.
   const bool stop = want < 0.05f || gap < -1.5f;
-  c->SetControls(stop ? 0.0f : std::clamp(gap / 3.0f, 0.0f, 1.0f), steer, stop);
+  c->setControls(stop ? 0.0f : std::clamp(gap / 3.0f, 0.0f, 1.0f), steer, stop);
 }
 
 void TrafficDriver::reflect() {
