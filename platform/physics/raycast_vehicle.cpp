@@ -19,7 +19,8 @@ btRigidBody* PhysicsWorld::bulletBody(const Rigidbody& rb, btTransform* comFrame
   return b.body.get();
 }
 
-namespace {
+// Named, not anonymous: Impl (a member of a class with linkage) holds these.
+namespace vehicle_detail {
 
 // Bullet's own caster only counts rigid bodies, and our static geometry is plain collision
 // objects; it would also find the chassis the rays start in.
@@ -51,16 +52,16 @@ struct WheelCommand {
   float steering = 0, engine = 0, brake = 0;
 };
 
-}  // namespace
+}  // namespace vehicle_detail
 
 struct RaycastVehicle::Impl {
-  WheelRays rays;
+  vehicle_detail::WheelRays rays;
   std::unique_ptr<btRaycastVehicle> car;
   btRigidBody* body = nullptr;
   btTransform comFrame = btTransform::getIdentity();
   std::vector<WheelMount> mounts;
   Suspension suspension;
-  std::vector<WheelCommand> commands;
+  std::vector<vehicle_detail::WheelCommand> commands;
   float speed = 0;
 
   bool sameSetup(btRigidBody* b, const btTransform& frame, std::span<const WheelMount> wheels, const Suspension& s) const {
@@ -129,7 +130,7 @@ void RaycastVehicle::step(float dt) {
   Impl& m = *impl_;
   if (!m.car || dt <= 0) return;
   for (int i = 0; i < m.car->getNumWheels(); ++i) {
-    const WheelCommand& c = m.commands[static_cast<size_t>(i)];
+    const vehicle_detail::WheelCommand& c = m.commands[static_cast<size_t>(i)];
     m.car->setSteeringValue(m.mounts[static_cast<size_t>(i)].steers ? c.steering : 0.0f, i);
     m.car->applyEngineForce(c.engine, i);
     // Bullet takes the brake as the most rolling impulse a wheel may give in one step.
