@@ -28,10 +28,11 @@ namespace {
 
 using kits::combat::GlobalConditions;
 
-// A mount that knows how to leave: counts the times it was asked.
+// A mount that knows how to leave: counts the times a mount was asked (outside the mount, which
+// a scene change takes away).
 struct MountStub : Component {
-  int destroyed = 0;
-  void DestroySelf() { ++destroyed; }
+  static inline int asked = 0;
+  void DestroySelf() { ++asked; }
 };
 
 class CompanionsTest : public CombatTest {
@@ -68,8 +69,9 @@ class CompanionsTest : public CombatTest {
     frames(1);
     return hero;
   }
-  /// The summoning object a skill leaves, armed by `hero` as the controller arms it.
-  Object* summon(Object* hero, Vec3 at, const std::function<void(SpawnPetC&)>& init = {}) {
+  /// The summoning object a skill leaves, armed by `hero` as the controller arms it; it goes
+  /// once it has summoned, so only a reference to it comes back.
+  ObjectRef summon(Object* hero, Vec3 at, const std::function<void(SpawnPetC&)>& init = {}) {
     Object* o = engine.create("Summoning");
     o->setPosition(at);
     addTo<kits::combat::HitVolume>(o, [&](kits::combat::HitVolume& v) { v.shooter = hero->ref(); });
@@ -77,8 +79,9 @@ class CompanionsTest : public CombatTest {
       s.petTemplate.path = "template:Pet";
       if (init) init(s);
     });
+    const ObjectRef summoning = o->ref();
     frames(1);
-    return o;
+    return summoning;
   }
   std::vector<Object*> live(std::string_view name) {
     std::vector<Object*> out;
@@ -152,12 +155,12 @@ TEST_F(CompanionsTest, AMaxLevelBelowTwoIsLoggedAndTheTemplatesStatsStay) {
 
 TEST_F(CompanionsTest, ASummonRaisesTheCompanionBesideTheSummonerAndTheSecondDefeatsTheFirst) {
   Object* hero = summoner(50);
-  Object* first = summon(hero, {2, 1, 3}, [](SpawnPetC& s) {
-    s.autoSetLvStatus = true;
-    s.minStatus.atk = 5;
-    s.maxStatus.atk = 500;
-  });
-  EXPECT_TRUE(first->pendingRemoval()) << "the summoning object goes";
+  const ObjectRef first = summon(hero, {2, 1, 3}, [](SpawnPetC& s) {
+                            s.autoSetLvStatus = true;
+                            s.minStatus.atk = 5;
+                            s.maxStatus.atk = 500;
+                          });
+  EXPECT_TRUE(!first.get() || first.get()->pendingRemoval()) << "the summoning object goes";
   Object* pet = controller->pet.get();
   ASSERT_NE(pet, nullptr);
   EXPECT_EQ(pet->position(), Vec3(2, 1.3f, 3));
@@ -308,12 +311,12 @@ class TeleporterTest : public CompanionsTest {
 };
 
 TEST_F(TeleporterTest, TheHeroArrivesAtTheNamedSpawnPointAndMountsAreAskedToLeave) {
-  Object* horse = mount("Horse", true);
+  mount("Horse", true);
   mount("Cart", false);
-  auto* stub = horse->get<MountStub>();
+  MountStub::asked = 0;
   stepIn();
   EXPECT_EQ(sheet->spawnPointName, "Dock");
-  EXPECT_EQ(stub->destroyed, 1);
+  EXPECT_EQ(MountStub::asked, 1);
   EXPECT_EQ(engine.scenes().currentName(), "Harbour");
   frames(2);
   EXPECT_EQ(hero->position(), Vec3(40, 2, -7)) << "the spawn rule places the arriving hero";
@@ -321,12 +324,13 @@ TEST_F(TeleporterTest, TheHeroArrivesAtTheNamedSpawnPointAndMountsAreAskedToLeav
 }
 
 TEST_F(TeleporterTest, AMissingSceneIsLoggedAndNothingChanges) {
+  MountStub::asked = 0;
   for (std::string target : {"Atlantis", "", "../build"}) {
     SCOPED_TRACE(target);
-    Object* horse = mount("Horse", true);
+    mount("Horse", true);
     teleporter->teleportToMap = target;
     stepIn();
-    EXPECT_EQ(horse->get<MountStub>()->destroyed, 0);
+    EXPECT_EQ(MountStub::asked, 0);
     EXPECT_EQ(engine.scenes().currentName(), "Town");
     EXPECT_NE(engine.find("TownGround"), nullptr);
     hero->setPosition({0, 0, -20});

@@ -167,10 +167,10 @@ TEST_F(HealthTest, TheAttackColliderDefeatsAnEnemyOfTwentyOnItsThirdEntryAndCoun
     EXPECT_EQ(enemy->health, expected);
     EXPECT_EQ(base::LevelCounters::NOK, 0);
   }
+  EXPECT_TRUE(reaction->deathCheck) << "armed until the hit that uses the health up";
   moveTo(swing, {0, 0, 0});
   EXPECT_EQ(base::LevelCounters::NOK, 1);
-  EXPECT_FALSE(reaction->deathCheck);
-  EXPECT_EQ(count("Grunt"), 0);
+  EXPECT_EQ(count("Grunt"), 0);  // and its reaction with it: a later touch cannot count again
   moveTo(swing, kAway);
   moveTo(swing, {0, 0, 0});
   EXPECT_EQ(base::LevelCounters::NOK, 1);

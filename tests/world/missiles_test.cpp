@@ -345,16 +345,23 @@ TEST_F(MissileTest, ARacemeSplitsOnceItsFrameTimeRunsOut) {
   r->missile = TemplateRef{{"template:Plain"}};
   r->numberToSpaw = 4;
   r->activateOthersTime = 0.5f;
+  const ObjectRef raceme = r->object().ref();
   play(0.4f);
   EXPECT_EQ(count("Plain"), 0);
+  const Vec3 before = raceme.get()->position();
   play(0.2f);
   EXPECT_EQ(count("Plain"), 4);
   EXPECT_EQ(count("Missile"), 0);
   EXPECT_EQ(count("Boom"), 1);
+  // The split pose is the missile's last, a step or few past `before`; the pieces scatter 0.2
+  // round it (the missile itself is gone and its fields with it).
+  std::vector<Vec3> pieces;
   for (Object* root : engine.activeScene().roots())
-    if (root->name() == "Plain") {
-      EXPECT_LE(length(root->position() - r->m_Position), 0.2f + 1e-4f);
-    }
+    if (root->name() == "Plain") pieces.push_back(root->position());
+  for (const Vec3& a : pieces) {
+    EXPECT_LE(length(a - before), 1.2f);
+    for (const Vec3& b : pieces) EXPECT_LE(length(a - b), 0.4f + 1e-4f);
+  }
 }
 
 TEST_F(MissileTest, ACarrierReleasesOnItsPhysicsTimeBetweenItsAgesAndMirrorsItsAngle) {
