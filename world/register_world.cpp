@@ -18,6 +18,15 @@
 #include "world/simple_launcher.h"
 #include "world/tank_enemy.h"
 #include "world/torret.h"
+#include "world/patrol.h"
+#include "world/skill_pickups.h"
+#include "world/enemy_trig.h"
+#include "world/building_glow.h"
+#include "world/turbine.h"
+#include "world/target_player.h"
+#include "world/closest_enemy.h"
+#include "world/bumblebe.h"
+#include "world/motion_components.h"
 
 namespace bolt::world {
 
@@ -47,6 +56,18 @@ void registerWorldTypes() {
   SimpleLauncher::reflect();
   Torret::reflect();
   Turret::reflect();
+  vRotateObject::reflect();
+  Patrolligpoints::reflect();
+  wolf::reflect();
+  wolff::reflect();
+  crow::reflect();
+  enemy_trig::reflect();
+  building_glow::reflect();
+  Turbine::reflect();
+  target_player::reflect();
+  ClosestEnemyBehaviour::reflect();
+  bumblebe::reflect();
+  registerMotionComponents();
 }
 
 }  // namespace bolt::world
