@@ -85,7 +85,7 @@ std::vector<LevelAndHero> everyHeroOn(std::initializer_list<int> levels) {
 // water, the missile yard, the drone strike, demolition, guns, weapons, turrets, companions,
 // respawners, the tank column, the gauntlet and the boss's drones.
 INSTANTIATE_TEST_SUITE_P(SetPieces, AutoplayLevel,
-                         testing::ValuesIn(everyHeroOn({8, 9, 11, 17, 21, 26, 28, 29, 31, 32, 34, 37, 39, 40})),
+                         testing::ValuesIn(everyHeroOn({8, 9, 11, 17, 21, 24, 26, 28, 29, 31, 32, 34, 37, 39, 40})),
                          levelAndHeroName);
 
 TEST(Autoplay, GivingUpAtTheTimeLimitFailsWithOneLine) {
