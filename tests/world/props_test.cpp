@@ -21,7 +21,10 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/register_render.h"
 #include "tests/world/world_fixture.h"
+#include "base/car_slots.h"
 #include "world/building_glow.h"
+#include "world/closest_enemy.h"
+#include "world/target_player.h"
 #include "world/enemy_trig.h"
 #include "world/motion_components.h"
 #include "world/patrol.h"
@@ -355,6 +358,87 @@ TEST_F(PropsTest, ABobbingPropTurnsBackEveryDuration) {
     o->destroy();
     engine.frame(kFrame);
   }
+}
+
+TEST_F(PropsTest, TheFollowerTakesTheCameraOfWhatTheHeroDrivesAndFallsBackToTheRobotCamera) {
+  struct Case {
+    int transformation;  // Transformation.vehicleNumber
+    int blueSlot;        // Pick_Car_Blue.vehicleNumber (its own car is number 2)
+    bool vehicleCamera;  // whether an object tagged VehicleCamera exists
+    const char* follows;
+  };
+  const Case cases[] = {{0, 0, true, "Robot"},   {0, 2, true, "Vehicle"}, {0, 2, false, "Robot"},
+                        {0, 1, true, "Robot"},   {2, 0, true, "Jet"},     {1, 0, true, "Robot"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("expects ") + c.follows);
+    base::TransformationShared::vehicleNumber = c.transformation;
+    base::Pick_Car_BlueSlot::vehicleNumber = c.blueSlot;
+    Object* robot = engine.create("Robot");
+    robot->setPosition({1, 2, 3});
+    Object* jet = engine.create("Jet");
+    jet->setPosition({4, 5, 6});
+    if (c.vehicleCamera) {
+      Object* v = engine.create("Vehicle");
+      v->setTag("VehicleCamera");
+      v->setPosition({7, 8, 9});
+    }
+    Object* eye = engine.create("Eye");
+    auto* follower = eye->add<target_player>();
+    follower->RobotCamera = robot->ref();
+    follower->JetCamera = jet->ref();
+    steps(1);
+    EXPECT_EQ(eye->position(), engine.find(c.follows)->position());
+    for (Object* o : engine.activeScene().roots()) o->destroy();
+    steps(1);
+  }
+  base::TransformationShared::vehicleNumber = 0;
+  base::Pick_Car_BlueSlot::vehicleNumber = 0;
+}
+
+TEST_F(PropsTest, TheClosestEnemyTurnsRedTheOneBeforeGreenAndTiesKeepTheEarlierEntry) {
+  auto enemy = [&](const std::string& name, Vec3 at) {
+    Object* o = engine.create(name);
+    o->setPosition(at);
+    o->add<render::MeshRenderer>();
+    return o;
+  };
+  Object* player = engine.create("Hero");
+  Object* first = enemy("First", {3, 0, 0});
+  Object* tie = enemy("Tie", {-3, 0, 0});
+  Object* far = enemy("Far", {9, 0, 0});
+  auto* marker = engine.create("Marker")->add<ClosestEnemyBehaviour>();
+  marker->Player = player->ref();
+  marker->EnemyList = {far->ref(), first->ref(), tie->ref()};
+  steps(1);
+  EXPECT_EQ(marker->nearestEnemy.get(), first);
+  EXPECT_EQ(first->get<render::MeshRenderer>()->getColor("_Color"), Color(1, 0, 0, 1));
+  first->destroy();
+  player->setPosition({8, 0, 0});
+  steps(2);
+  EXPECT_EQ(marker->nearestEnemy.get(), far) << "a removed entry is passed over";
+  EXPECT_EQ(far->get<render::MeshRenderer>()->getColor("_Color"), Color(1, 0, 0, 1));
+  EXPECT_EQ(tie->get<render::MeshRenderer>()->getColor("_Color"), Color(1, 1, 1, 1)) << "never the nearest";
+  player->setPosition({-8, 0, 0});
+  steps(1);
+  EXPECT_EQ(marker->nearestEnemy.get(), tie);
+  EXPECT_EQ(far->get<render::MeshRenderer>()->getColor("_Color"), Color(0, 1, 0, 1)) << "the one before turns green";
+}
+
+TEST_F(PropsTest, AutoAddForcePushesOnceAlongItsOwnTurnedDirection) {
+  Object* o = engine.create("Crate");
+  o->setPosition({0, 20, 0});
+  o->setRotation(eulerDegrees({0, 90, 0}));
+  o->add<physics::SphereCollider>();
+  auto* body = o->add<physics::Rigidbody>();
+  body->useGravity = false;
+  auto* push = o->add<AutoAddForce>();
+  push->force = 100;
+  steps(1);
+  // (0, 0, -1) turned a quarter about y points along -x; one step of 100 on a unit mass.
+  EXPECT_NEAR(body->velocity.x, -100 * kStep, 1e-3f);
+  EXPECT_NEAR(body->velocity.z, 0, 1e-3f);
+  steps(3);
+  EXPECT_NEAR(body->velocity.x, -100 * kStep, 1e-3f) << "only once";
 }
 
 }  // namespace
