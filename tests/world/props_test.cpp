@@ -22,6 +22,9 @@
 #include "platform/render/register_render.h"
 #include "tests/world/world_fixture.h"
 #include "base/car_slots.h"
+#include "base/progress_keys.h"
+#include "platform/anim/animator.h"
+#include "world/bumblebe.h"
 #include "world/building_glow.h"
 #include "world/closest_enemy.h"
 #include "world/target_player.h"
@@ -439,6 +442,46 @@ TEST_F(PropsTest, AutoAddForcePushesOnceAlongItsOwnTurnedDirection) {
   EXPECT_NEAR(body->velocity.z, 0, 1e-3f);
   steps(3);
   EXPECT_NEAR(body->velocity.x, -100 * kStep, 1e-3f) << "only once";
+}
+
+TEST_F(PropsTest, TheColourDresserDressesTheFirstMeshOnTheRigInTheStoredColour) {
+  Object* model = engine.create("Model");
+  auto* plinth = model->add<render::MeshRenderer>();  // not on the rig: left as it is
+  Object* rig = engine.create("Rig", model);
+  rig->add<anim::Animator>();
+  Object* body = engine.create("Body", rig);
+  auto* skin = engine.create("Mesh", body)->add<render::MeshRenderer>();
+  auto* second = engine.create("Other", rig)->add<render::MeshRenderer>();
+  auto* dresser = model->add<bumblebe>();
+  for (const char* m : {"material:c0", "material:c1", "material:c2", "material:c3"}) dresser->newMaterial.push_back(MaterialRef{{m}});
+  base::keys::Material.set(2);
+  steps(1);
+  dresser->ColorChange();
+  EXPECT_EQ(skin->sharedMaterial(), MaterialRef{{"material:c2"}});
+  EXPECT_TRUE(plinth->sharedMaterial().empty());
+  EXPECT_TRUE(second->sharedMaterial().empty());
+  base::keys::Material.set(7);  // past the list: logged, nothing changes
+  dresser->ColorChange();
+  EXPECT_EQ(skin->sharedMaterial(), MaterialRef{{"material:c2"}});
+}
+
+TEST_F(PropsTest, AnUnparentedFollowerOutlivesItsParentAndGoesWithThePlayer) {
+  Object* hero = walker("Hero", "Player");
+  Object* holder = engine.create("Holder");
+  holder->setPosition({5, 0, 0});
+  Object* tag = engine.create("Tag", holder);
+  tag->setLocalPosition({0, 2, 0});
+  tag->add<Unparent>();
+  const ObjectRef ref = tag->ref();
+  steps(1);
+  EXPECT_EQ(tag->parent(), nullptr);
+  EXPECT_EQ(tag->position(), Vec3(5, 2, 0)) << "keeps its world pose";
+  holder->destroy();
+  steps(2);
+  ASSERT_NE(ref.get(), nullptr);
+  hero->destroy();
+  steps(2);
+  EXPECT_EQ(ref.get(), nullptr);
 }
 
 }  // namespace
