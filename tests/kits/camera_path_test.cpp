@@ -121,5 +121,66 @@ TEST_F(CameraPathTest, FollowerWaitsForTheFirstActivePathThenFliesItOverItsDurat
   EXPECT_LT(distance(cam->forward(), glm::normalize(hero->position() - cam->position())), 1e-3f);
 }
 
+TEST_F(CameraPathTest, FractionsReadAsLengthOrAsSegments) {
+  // A straight path whose second segment is ten times the first: half the length is far past
+  // the middle point, half the segments is that point.
+  CameraPath* open = pathThrough({{0, 0, 0}, {1, 0, 0}, {11, 0, 0}});
+  CameraPath* square = pathThrough({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
+  square->loop = true;
+  struct Case {
+    CameraPath* path;
+    float t;
+    bool ignoreNormalise;
+    Vec3 at;
+    Vec3 heading;
+  };
+  const Case cases[] = {
+      {open, 0.0f, false, {0, 0, 0}, {1, 0, 0}},      {open, 0.5f, false, {5.5f, 0, 0}, {1, 0, 0}},
+      {open, 1.0f, false, {11, 0, 0}, {1, 0, 0}},     {open, 0.5f, true, {1, 0, 0}, {1, 0, 0}},
+      {open, 1.0f, true, {11, 0, 0}, {1, 0, 0}},      {open, 1.7f, true, {11, 0, 0}, {1, 0, 0}},
+      {square, 0.25f, true, {10, 0, 0}, {0.7071f, 0, 0.7071f}},
+      {square, 1.25f, true, {10, 0, 0}, {0.7071f, 0, 0.7071f}},  // a loop wraps
+      {square, -0.5f, true, {10, 0, 10}, {-0.7071f, 0, 0.7071f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "t " << c.t << (c.ignoreNormalise ? " by segments" : " by length")
+                                    << (c.path == square ? " on the loop" : ""));
+    EXPECT_LT(distance(c.path->positionAt(c.t, c.ignoreNormalise), c.at), 0.02f);
+    EXPECT_LT(distance(c.path->directionAt(c.t, c.ignoreNormalise), c.heading), 0.02f);
+  }
+  // Reading by length is the plain query.
+  for (float t : {0.1f, 0.45f, 0.8f}) EXPECT_LT(distance(open->positionAt(t, false), open->positionAt(t)), 1e-5f);
+}
+
+TEST_F(CameraPathTest, NearestPointNarrowsInWithItsRefinements) {
+  CameraPath* open = pathThrough({{0, 5, 0}, {10, 5, 0}, {12, 6, 20}, {-5, 4, 22}});
+  CameraPath* ring = pathThrough({{10, 3, 0}, {0, 3, 10}, {-10, 3, 0}, {0, 3, -10}});
+  ring->loop = true;
+  struct Case {
+    CameraPath* path;
+    bool ignoreNormalise;
+    int refinements;
+    float tolerance;  // in fraction
+  };
+  const Case cases[] = {{open, false, 0, 0.02f}, {open, false, 5, 0.002f}, {open, true, 3, 0.003f},
+                        {ring, false, 0, 0.02f}, {ring, false, 5, 0.002f}, {ring, true, 5, 0.002f}};
+  for (const Case& c : cases) {
+    for (float f : {0.03f, 0.37f, 0.5f, 0.81f, 0.97f}) {
+      SCOPED_TRACE(testing::Message() << (c.path == ring ? "ring" : "open") << (c.ignoreNormalise ? " by segments" : "")
+                                      << " refinements " << c.refinements << " at " << f);
+      const float found = c.path->nearestFraction(c.path->positionAt(f, c.ignoreNormalise), c.ignoreNormalise, c.refinements);
+      EXPECT_NEAR(found, f, c.tolerance);
+    }
+  }
+  // Off the path: the point straight below a ring's point is nearest to it; past an open
+  // path's end, the end.
+  EXPECT_NEAR(ring->nearestFraction({0, -20, 10}, false, 5), 0.25f, 0.002f);
+  EXPECT_NEAR(open->nearestFraction({-30, 5, -10}, false, 5), 0.0f, 1e-4f);
+  // Just before the seam of a loop is near 1, never past it.
+  const float seam = ring->nearestFraction(ring->positionAt(0.999f), false, 5);
+  EXPECT_TRUE(seam > 0.99f || seam < 0.002f) << seam;
+  EXPECT_LT(seam, 1.0f);
+}
+
 }  // namespace
 }  // namespace bolt::kits::camerapath

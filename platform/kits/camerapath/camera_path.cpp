@@ -127,8 +127,10 @@ Vec3 CameraPath::positionAt(float t) const { return positionOn(table(), t); }
 Vec3 CameraPath::directionAt(float t) const {
   const Table& tab = table();
   constexpr float h = 1e-3f;
-  const float a = loop ? t - h : std::clamp(t - h, 0.0f, 1.0f);
-  const float b = loop ? t + h : std::clamp(t + h, 0.0f, 1.0f);
+  // Past an open path's end the heading is the end's, not the zero of two clamped samples.
+  if (!loop) t = std::clamp(t, 0.0f, 1.0f);
+  const float a = loop ? t - h : std::max(t - h, 0.0f);
+  const float b = loop ? t + h : std::min(t + h, 1.0f);
   const Vec3 d = positionOn(tab, b) - positionOn(tab, a);
   const float len = glm::length(d);
   return len > 1e-6f ? d / len : object().forward();
@@ -176,6 +178,66 @@ float CameraPath::nearestFraction(Vec3 p) const {
   }
   const float f = (lo + hi) * 0.5f;
   return loop ? f - std::floor(f) : std::clamp(f, 0.0f, 1.0f);
+}
+
+float CameraPath::wrapped(float f) const { return loop ? f - std::floor(f) : std::clamp(f, 0.0f, 1.0f); }
+
+Vec3 CameraPath::positionBySegment(const Table& t, float fraction) const {
+  if (t.points.empty()) return object().position();
+  if (t.segments == 0) return t.points[0];
+  const float s = wrapped(fraction) * static_cast<float>(t.segments);
+  const int segment = std::min(static_cast<int>(s), t.segments - 1);
+  return evaluate(t.points, loop, segment, s - static_cast<float>(segment));
+}
+
+Vec3 CameraPath::positionIn(const Table& t, float fraction, bool ignoreNormalise) const {
+  return ignoreNormalise ? positionBySegment(t, fraction) : positionOn(t, fraction);
+}
+
+Vec3 CameraPath::positionAt(float t, bool ignoreNormalise) const { return positionIn(table(), t, ignoreNormalise); }
+
+Vec3 CameraPath::directionAt(float t, bool ignoreNormalise) const {
+  if (!ignoreNormalise) return directionAt(t);
+  const Table& tab = table();
+  constexpr float h = 1e-3f;
+  if (!loop) t = std::clamp(t, 0.0f, 1.0f);
+  const float a = loop ? t - h : std::max(t - h, 0.0f);
+  const float b = loop ? t + h : std::min(t + h, 1.0f);
+  const Vec3 d = positionBySegment(tab, b) - positionBySegment(tab, a);
+  const float len = glm::length(d);
+  return len > 1e-6f ? d / len : object().forward();
+}
+
+float CameraPath::nearestFraction(Vec3 p, bool ignoreNormalise, int refinements) const {
+  const Table& tab = table();
+  if (tab.segments == 0 || tab.at.back() <= 0) return 0.0f;
+  auto dist2 = [&](float f) {
+    const Vec3 d = positionIn(tab, f, ignoreNormalise) - p;
+    return glm::dot(d, d);
+  };
+  const int coarse = std::max(64, tab.segments * tab.samplesPerSegment);
+  float step = 1.0f / static_cast<float>(coarse);
+  float best = 0, bestD = dist2(0);
+  for (int i = 1; i <= coarse; ++i)
+    if (const float f = static_cast<float>(i) * step, d = dist2(f); d < bestD) {
+      bestD = d;
+      best = f;
+    }
+  // Each round tries eight points within one step either side of the best, then shrinks the step.
+  constexpr int kTries = 8;
+  for (int r = 0; r < refinements; ++r) {
+    const float centre = best;
+    for (int i = -kTries / 2; i <= kTries / 2; ++i) {
+      const float f = centre + step * static_cast<float>(i) / (kTries / 2);
+      const float g = loop ? f : std::clamp(f, 0.0f, 1.0f);
+      if (const float d = dist2(g); d < bestD) {
+        bestD = d;
+        best = g;
+      }
+    }
+    step *= 0.25f;
+  }
+  return wrapped(best) == 1.0f && loop ? 0.0f : wrapped(best);
 }
 
 void CameraPath::created() { rosterOf(engine()).add(*this); }

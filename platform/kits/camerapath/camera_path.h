@@ -29,6 +29,15 @@ class CameraPath : public Component {
   /// The fraction of the point on the path nearest `p` (sampled; good to a few hundredths).
   float nearestFraction(Vec3 p) const;
 
+  /// The same three queries with the fraction read either as a share of the length
+  /// (`ignoreNormalise` false, an even speed) or as a share of the segments, each segment an
+  /// equal part whatever its length (`ignoreNormalise` true). The nearest point first samples
+  /// the whole path, then narrows in on the best sample `refinements` times, each a quarter of
+  /// the one before; 0 gives the coarse answer. On a loop every answer is in 0..1.
+  Vec3 positionAt(float t, bool ignoreNormalise) const;
+  Vec3 directionAt(float t, bool ignoreNormalise) const;
+  float nearestFraction(Vec3 p, bool ignoreNormalise, int refinements) const;
+
   void created() override;
 
   static void reflect();
@@ -42,6 +51,9 @@ class CameraPath : public Component {
   };
   const Table& table() const;
   Vec3 positionOn(const Table& t, float fraction) const;
+  Vec3 positionBySegment(const Table& t, float fraction) const;
+  Vec3 positionIn(const Table& t, float fraction, bool ignoreNormalise) const;
+  float wrapped(float fraction) const;
 
   mutable Table table_;
 };
