@@ -190,7 +190,8 @@ int GlScenePass::meshes(const FrameBuilder& frame, const ViewSetup& v, const Sce
 
 int GlScenePass::particles(const RenderWorld& world, const Camera& camera, const ViewSetup& v, int& drawn) {
   scratch_.clear();
-  for (const ParticleSystem* ps : world.particles.items()) {
+  // One blended draw: later instances cover earlier ones, so the list order is the layer order.
+  for (const ParticleSystem* ps : particleDrawOrder(world)) {
     if (!camera.seesLayer(ps->object().layer())) continue;
     for (const Particle& p : ps->particles()) {
       const Color c = ps->colorOf(p);

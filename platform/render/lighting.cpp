@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_world.h"
 
@@ -34,7 +35,9 @@ void RenderSettings::reflect() {
       .field("fogEnd", &RenderSettings::fogEnd)
       .field("skyColor", &RenderSettings::skyColor)
       .field("horizonColor", &RenderSettings::horizonColor)
-      .field("groundColor", &RenderSettings::groundColor);
+      .field("groundColor", &RenderSettings::groundColor)
+      .field("ambientIntensity", &RenderSettings::ambientIntensity)
+      .field("skybox", &RenderSettings::skybox);
 }
 
 namespace {
@@ -50,6 +53,8 @@ T* first(const Roster<T>& roster) {
 
 }  // namespace
 
+RenderSettings* activeRenderSettings(Engine& engine) { return first(RenderWorld::of(engine).settings); }
+
 SceneLighting sceneLighting(Engine& engine) {
   RenderWorld& world = RenderWorld::of(engine);
   const RenderSettings defaults;  // only its field initialisers are read; it joins no scene
@@ -57,6 +62,12 @@ SceneLighting sceneLighting(Engine& engine) {
   if (!s) s = &defaults;
   SceneLighting l{s->ambientColor, s->fog, s->fogColor, s->fogStart, s->fogEnd,
                   s->skyColor, s->horizonColor, s->groundColor, Vec3(0, -1, 0), Color(0, 0, 0, 1)};
+  l.ambient = Color(Vec3(s->ambientColor) * s->ambientIntensity, s->ambientColor.w);
+  if (!s->skybox.empty()) {
+    const Material& sky = MaterialLibrary::of(engine).get(s->skybox);
+    l.sky = sky.color;
+    l.horizon = sky.emission;
+  }
   if (const Light* sun = first(world.lights)) {
     l.sunDirection = sun->direction();
     l.sunColor = Color(Vec3(sun->color) * sun->intensity, 1);

@@ -133,9 +133,28 @@ float ParticleSystem::sizeOf(const Particle& p) const {
   return glm::mix(startSize, endSize, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));
 }
 
+int sortingLayerIndex(std::string_view name) {
+  for (size_t i = 0; i < std::size(kSortingLayers); ++i)
+    if (kSortingLayers[i] == name) return static_cast<int>(i);
+  return 1;
+}
+
+int ParticleSystem::sortingLayer() const { return sortingLayerIndex(sortingLayerName); }
+
+std::vector<const ParticleSystem*> particleDrawOrder(const RenderWorld& world) {
+  std::vector<const ParticleSystem*> out(world.particles.items().begin(), world.particles.items().end());
+  std::stable_sort(out.begin(), out.end(), [](const ParticleSystem* a, const ParticleSystem* b) {
+    const int la = a->sortingLayer(), lb = b->sortingLayer();
+    return la != lb ? la < lb : a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
 void ParticleSystem::reflect() {
   Registry::get()
       .type<ParticleSystem>("ParticleSystem")
+      .field("sortingLayerName", &ParticleSystem::sortingLayerName)
+      .field("sortingOrder", &ParticleSystem::sortingOrder)
       .field("playOnAwake", &ParticleSystem::playOnAwake)
       .field("loop", &ParticleSystem::loop)
       .field("duration", &ParticleSystem::duration)

@@ -1,6 +1,8 @@
 #pragma once
 // ParticleSystem: camera-facing billboards emitted, moved and faded on the CPU.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -38,6 +40,14 @@ class ParticleSystem : public Component {
   /// The state the game reads; setting it from outside is Play (true) or Stop (false) without
   /// restarting the cycle.
   bool isPlaying = false;
+  /// Which sorting layer draws it: systems on a later layer of `kSortingLayers` are drawn over
+  /// those on an earlier one wherever they overlap, whatever their distance; an unknown name is
+  /// "Default". Within a layer, a higher `sortingOrder` draws over a lower one.
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
+
+  /// Index of `sortingLayerName` in `kSortingLayers`.
+  int sortingLayer() const;
 
   void Play();
   /// Stops emitting; particles already out live their lifetime.
@@ -69,5 +79,15 @@ class ParticleSystem : public Component {
   bool wasPlaying_ = false;
   uint64_t rng_ = 0;
 };
+
+/// The sorting layers, back to front.
+inline constexpr std::string_view kSortingLayers[] = {"Background", "Default", "Foreground", "Effects", "Overlay"};
+/// Index of a sorting layer's name; "Default" for an unknown one.
+int sortingLayerIndex(std::string_view name);
+
+class RenderWorld;
+/// The enabled particle systems in the order they are drawn: by sorting layer, then order,
+/// then as they joined the world.
+std::vector<const ParticleSystem*> particleDrawOrder(const RenderWorld& world);
 
 }  // namespace bolt::render

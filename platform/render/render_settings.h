@@ -1,5 +1,7 @@
 #pragma once
 // RenderSettings: the scene's ambient light, fog and sky colours.
+#include <string>
+
 #include "platform/core/component.h"
 
 namespace bolt::render {
@@ -16,6 +18,11 @@ class RenderSettings : public Component {
   Color skyColor{0.28f, 0.5f, 0.85f, 1};      ///< straight up
   Color horizonColor{0.72f, 0.82f, 0.92f, 1};  ///< at the horizon
   Color groundColor{0.36f, 0.36f, 0.34f, 1};   ///< below the horizon
+  /// Multiplies `ambientColor`.
+  float ambientIntensity = 1;
+  /// A sky material ("material:name"): its `color` is the sky straight up and its `emission`
+  /// the glow at the horizon, in place of `skyColor` and `horizonColor`; empty keeps those.
+  std::string skybox;
 
   void onEnable() override;
   void onDisable() override;
@@ -36,5 +43,7 @@ struct SceneLighting {
   Color sunColor;     ///< colour times intensity; black when there is no sun
 };
 SceneLighting sceneLighting(Engine& engine);
+/// The RenderSettings in force (the earliest-made enabled one); null when the scene has none.
+RenderSettings* activeRenderSettings(Engine& engine);
 
 }  // namespace bolt::render
