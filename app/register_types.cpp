@@ -18,6 +18,7 @@
 #include "world/register_world.h"
 #include "platform/kits/drone/register_drone_kit.h"
 #include "shop/register_hero_shop.h"
+#include "presentation/register_presentation.h"
 
 namespace bolt::app {
 
@@ -41,6 +42,7 @@ void registerAllTypes() {
   world::registerWorldTypes();
   shop::registerHeroShopTypes();
   kits::drone::registerDroneKitTypes();
+  presentation::registerPresentationTypes();
 }
 
 }  // namespace bolt::app
