@@ -8,6 +8,7 @@
 #include "app/autopilot_blast.h"
 #include "app/autopilot_pets.h"
 #include "app/autopilot_pickups.h"
+#include "app/autopilot_soccer.h"
 #include "app/autopilot_tanks.h"
 #include "combat/attacks.h"
 #include "platform/core/object.h"
@@ -263,6 +264,7 @@ void HeroPilot::tick(double now) {
   callTankWave(engine_);
   summonCompanionWhenNeeded(engine_, *hero, now);
   pressPickButton(engine_);
+  kickBallWhenStill(engine_);
   turret_.tick(now);
   Object* t = target_.get();
   const bool lost = !target_.isNull() && (!t || !t->activeInHierarchy() || t->pendingRemoval() || (kind_ == Kind::Enemy && !isLiveEnemy(*t)));

@@ -1,9 +1,15 @@
 #include "world/register_world.h"
 
+#include "world/aimed_balls.h"
+#include "world/ball_controls.h"
 #include "world/base_missile.h"
 #include "world/bomb_colider.h"
+#include "world/building_glow.h"
+#include "world/bumblebe.h"
+#include "world/closest_enemy.h"
 #include "world/delay_bullet_move.h"
 #include "world/enemy.h"
+#include "world/enemy_trig.h"
 #include "world/game_controller.h"
 #include "world/hit_point.h"
 #include "world/hit_point_target.h"
@@ -11,22 +17,19 @@
 #include "world/missile_script.h"
 #include "world/missile_spawner.h"
 #include "world/missile_variants.h"
+#include "world/motion_components.h"
 #include "world/objective_pickups.h"
+#include "world/patrol.h"
 #include "world/pick_cars.h"
 #include "world/proximity_cannon.h"
 #include "world/rocket_enemy_destroy.h"
 #include "world/simple_launcher.h"
-#include "world/tank_enemy.h"
-#include "world/torret.h"
-#include "world/patrol.h"
 #include "world/skill_pickups.h"
-#include "world/enemy_trig.h"
-#include "world/building_glow.h"
-#include "world/turbine.h"
+#include "world/soccer_game.h"
+#include "world/tank_enemy.h"
 #include "world/target_player.h"
-#include "world/closest_enemy.h"
-#include "world/bumblebe.h"
-#include "world/motion_components.h"
+#include "world/torret.h"
+#include "world/turbine.h"
 
 namespace bolt::world {
 
@@ -68,6 +71,13 @@ void registerWorldTypes() {
   ClosestEnemyBehaviour::reflect();
   bumblebe::reflect();
   registerMotionComponents();
+  SoccerGame::reflect();
+  ballrotate::reflect();
+  ballrotation::reflect();
+  cameraball::reflect();
+  Tank_Move_Ball::reflect();
+  ball_direction::reflect();
+  ball_destroy::reflect();
 }
 
 }  // namespace bolt::world

@@ -1,6 +1,7 @@
 // The autopilot plays real levels of "Main_Scene" headless, as `boltcity --autoplay` does.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <string>
 
@@ -44,6 +45,11 @@ TEST_P(AutoplayLevel, Completes) {
   EXPECT_GE(kills * 100 + 10 * kRocketStrikesAtMost, coins);
   EXPECT_GE(stars, 1);
   EXPECT_LE(std::stod(m[7]), 900.0);
+  // Set pieces that leave a line of their own on the way: a goal kicked in the stadium shows
+  // on its score board before the next kick.
+  static const std::map<int, std::string> kSetPieceLines{{25, "the score board reads 1"}};
+  if (auto line = kSetPieceLines.find(level); line != kSetPieceLines.end())
+    EXPECT_NE(r.err.find(line->second), std::string::npos) << tail(r.err);
 
   // What the line says is what the store kept.
   std::string asks;
@@ -82,10 +88,10 @@ std::vector<LevelAndHero> everyHeroOn(std::initializer_list<int> levels) {
 }
 
 // The levels built round a set piece, with every hero: blastable cars, tanks, the harbour's
-// water, the missile yard, the drone strike, demolition, guns, weapons, turrets, companions,
-// respawners, the tank column, the gauntlet and the boss's drones.
+// water, the missile yard, the drone strike, the wind yard, the stadium goal, demolition, guns,
+// weapons, turrets, companions, respawners, the tank column, the gauntlet and the boss's drones.
 INSTANTIATE_TEST_SUITE_P(SetPieces, AutoplayLevel,
-                         testing::ValuesIn(everyHeroOn({8, 9, 11, 17, 21, 24, 26, 28, 29, 31, 32, 34, 37, 39, 40})),
+                         testing::ValuesIn(everyHeroOn({8, 9, 11, 17, 21, 24, 25, 26, 28, 29, 31, 32, 34, 37, 39, 40})),
                          levelAndHeroName);
 
 TEST(Autoplay, GivingUpAtTheTimeLimitFailsWithOneLine) {
