@@ -48,8 +48,9 @@ TEST_P(AutoplayLevel, Completes) {
   // Set pieces that leave a line of their own on the way: a goal kicked in the stadium shows
   // on its score board before the next kick.
   static const std::map<int, std::string> kSetPieceLines{{25, "the score board reads 1"}};
-  if (auto line = kSetPieceLines.find(level); line != kSetPieceLines.end())
+  if (auto line = kSetPieceLines.find(level); line != kSetPieceLines.end()) {
     EXPECT_NE(r.err.find(line->second), std::string::npos) << tail(r.err);
+  }
 
   // What the line says is what the store kept.
   std::string asks;

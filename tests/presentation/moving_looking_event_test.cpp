@@ -71,7 +71,9 @@ TEST_F(MovingLookingEventTest, ReachingTheTargetTellsTheCutSceneOnceWhileTheMess
     } else {
       EXPECT_GT(listener->arrivals, 10) << "the message goes with every step at the target";
     }
-    if (c.byObject) EXPECT_EQ(mover->destinationPosition, goal->position());
+    if (c.byObject) {
+      EXPECT_EQ(mover->destinationPosition, goal->position());
+    }
   }
 }
 
