@@ -33,26 +33,31 @@ void BaseMissile::TargetNearestEnemy(float bandMin, float bandMax) {
   const float min2 = bandMin * bandMin, max2 = bandMax * bandMax;
   float best = std::numeric_limits<float>::infinity();
   Object* nearest = nullptr;
+  Object* last = nullptr;
   // Every step, over every candidate: locals only inside the loop, the fields once after it.
-  const std::vector<Object*> candidates = engine().findAllWithTag(tagTargetName);
-  for (Object* candidate : candidates) {
-    const Vec3 d = candidate->position() - at;
+  engine().forEachWithTag(tagTargetName, [&](Object& candidate) {
+    const Vec3 d = candidate.position() - at;
     const float d2 = glm::dot(d, d);
     if (d2 >= min2 && d2 <= max2 && d2 < best) {
       best = d2;
-      nearest = candidate;
+      nearest = &candidate;
     }
-  }
-  if (!candidates.empty()) diference = candidates.back()->position() - at;
+    last = &candidate;
+  });
+  if (last) diference = last->position() - at;
   if (nearest) nearestTarget = nearest->ref();
   SelectedTarget = nearestTarget;
 }
 
 void BaseMissile::TargetRandomEnemy() {
   if (time < timeToSetTarget || SelectedTarget.get()) return;
-  const std::vector<Object*> all = engine().findAllWithTag(tagTargetName);
-  if (all.empty()) return;
-  SelectedTarget = all[static_cast<size_t>(engine().random().range(0, static_cast<int>(all.size())))]->ref();
+  int count = 0;
+  engine().forEachWithTag(tagTargetName, [&](Object&) { ++count; });
+  if (count == 0) return;
+  int pick = engine().random().range(0, count);
+  engine().forEachWithTag(tagTargetName, [&](Object& candidate) {
+    if (pick-- == 0) SelectedTarget = candidate.ref();
+  });
 }
 
 void BaseMissile::chooseTarget() {

@@ -37,7 +37,16 @@ std::optional<uint32_t> nearestInBand(const std::vector<Vec3>& positions, Vec3 a
   return found;
 }
 
-void TargetIndex::rebuild(Engine& engine, std::string_view tag) { rebuild(engine.findAllWithTag(tag)); }
+void TargetIndex::rebuild(Engine& engine, std::string_view tag) {
+  refs_.clear();
+  positions_.clear();
+  late_.clear();
+  engine.forEachWithTag(tag, [&](Object& t) {
+    refs_.push_back(t.ref());
+    positions_.push_back(t.position());
+  });
+  build();
+}
 
 void TargetIndex::rebuild(const std::vector<Object*>& targets) {
   refs_.clear();

@@ -166,6 +166,11 @@ class Engine {
   Object* find(std::string_view name) const;
   Object* findWithTag(std::string_view tag) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  /// Calls `visit(Object&)` on the objects findAllWithTag would list, in the same order,
+  /// without gathering them first (for scans that run every step). `visit` must not create,
+  /// remove at once or re-tag objects.
+  template <class Visit>
+  void forEachWithTag(std::string_view tag, Visit&& visit) const;
   /// "/A/B" from a root of the active or persistent scene, "name:X" or "tag:X".
   Object* findPath(std::string_view path) const;
 
@@ -249,5 +254,23 @@ class Engine {
   bool unloading_ = false;  // a scene's objects are being torn down
   Engine* previous_ = nullptr;
 };
+
+template <class Visit>
+void Engine::forEachWithTag(std::string_view tag, Visit&& visit) const {
+  auto visitActive = [&](Object* o) {
+    if (o && o->activeInHierarchy()) visit(*o);
+  };
+  const Scene::Tagged running = active_->tagged(tag), kept = persistent_->tagged(tag);
+  if (kept.objects.empty()) {
+    for (Object* o : running.objects) visitActive(o);
+    return;
+  }
+  size_t k = 0;
+  for (size_t r = 0; r < running.objects.size(); ++r) {
+    for (; k < kept.objects.size() && kept.serials[k] < running.serials[r]; ++k) visitActive(kept.objects[k]);
+    visitActive(running.objects[r]);
+  }
+  for (; k < kept.objects.size(); ++k) visitActive(kept.objects[k]);
+}
 
 }  // namespace bolt

@@ -140,19 +140,6 @@ void Object::setLocalScale(Vec3 s) {
   invalidatePose();
 }
 
-Vec3 Object::position() const {
-  refreshPose();
-  return worldPosition_;
-}
-Quat Object::rotation() const {
-  refreshPose();
-  return worldRotation_;
-}
-Vec3 Object::lossyScale() const {
-  refreshPose();
-  return worldScale_;
-}
-
 static Vec3 safeDivide(Vec3 a, Vec3 b) {
   auto d = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
   return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};

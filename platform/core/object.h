@@ -57,9 +57,19 @@ class Object {
   void setLocalPosition(Vec3 p);
   void setLocalRotation(Quat q);
   void setLocalScale(Vec3 s);
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  // Inline so that a scan over many objects reads a clean pose without a call.
+  Vec3 position() const {
+    if (poseDirty_) refreshPose();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    if (poseDirty_) refreshPose();
+    return worldRotation_;
+  }
+  Vec3 lossyScale() const {
+    if (poseDirty_) refreshPose();
+    return worldScale_;
+  }
   void setPosition(Vec3 p);
   void setRotation(Quat q);
   void setPositionAndRotation(Vec3 p, Quat q);
@@ -127,15 +137,18 @@ class Object {
   void refreshActive(bool notify);
   void collectChanged(std::pmr::vector<Object*>& out);
 
+  // What a scan over tagged objects reads (active, clean pose, position) shares a cache line.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  mutable bool poseDirty_ = true;
+  bool pendingRemoval_ = false;
+  mutable Vec3 worldPosition_{0};
   Engine* engine_ = nullptr;
   Scene* scene_ = nullptr;
   ObjectRef ref_;
   uint64_t serial_ = 0;
   std::string name_, tag_;
   int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool pendingRemoval_ = false;
   bool removalRequested_ = false;  // destroy() was called on this very object
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
@@ -145,10 +158,8 @@ class Object {
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
-  mutable Vec3 worldPosition_{0};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1};
-  mutable bool poseDirty_ = true;
   uint32_t transformVersion_ = 0;
 };
 

@@ -42,29 +42,36 @@ Object* Scene::findPath(std::string_view path) const { return findPathInRoots({&
 // Buckets keep entries sorted by serial: new objects append, moved ones are inserted.
 void Scene::indexAdd(Index& index, const std::string& key, Object* o) {
   Bucket& b = index[key];
-  const Entry e{o->serial(), o};
-  if (b.entries.empty() || b.entries.back().serial < e.serial) {
-    b.entries.push_back(e);
+  const uint64_t serial = o->serial();
+  if (b.serials.empty() || b.serials.back() < serial) {
+    b.serials.push_back(serial);
+    b.objects.push_back(o);
     return;
   }
-  auto it = std::lower_bound(b.entries.begin(), b.entries.end(), e.serial,
-                             [](const Entry& x, uint64_t s) { return x.serial < s; });
-  b.entries.insert(it, e);
+  const auto at = std::lower_bound(b.serials.begin(), b.serials.end(), serial) - b.serials.begin();
+  b.serials.insert(b.serials.begin() + at, serial);
+  b.objects.insert(b.objects.begin() + at, o);
 }
 
 void Scene::indexRemove(Index& index, const std::string& key, const Object* o) {
   auto bit = index.find(key);
   if (bit == index.end()) return;
   Bucket& b = bit->second;
-  auto it = std::lower_bound(b.entries.begin(), b.entries.end(), o->serial(),
-                             [](const Entry& x, uint64_t s) { return x.serial < s; });
-  if (it == b.entries.end() || it->object != o) return;
-  it->object = nullptr;
+  const auto at = static_cast<size_t>(std::lower_bound(b.serials.begin(), b.serials.end(), o->serial()) - b.serials.begin());
+  if (at == b.serials.size() || b.objects[at] != o) return;
+  b.objects[at] = nullptr;
   // Holes keep removal O(log n); squeeze them out once they are half the bucket.
-  if (++b.holes * 2 > b.entries.size()) {
-    std::erase_if(b.entries, [](const Entry& x) { return x.object == nullptr; });
+  if (++b.holes * 2 > b.objects.size()) {
+    size_t kept = 0;
+    for (size_t k = 0; k < b.objects.size(); ++k)
+      if (b.objects[k]) {
+        b.serials[kept] = b.serials[k];
+        b.objects[kept++] = b.objects[k];
+      }
+    b.serials.resize(kept);
+    b.objects.resize(kept);
     b.holes = 0;
-    if (b.entries.empty()) index.erase(bit);
+    if (b.objects.empty()) index.erase(bit);
   }
 }
 
@@ -92,31 +99,37 @@ void Scene::removeRoot(Object* o) {
 Object* Scene::findByName(std::string_view name) const {
   auto it = byName_.find(name);
   if (it == byName_.end()) return nullptr;
-  for (const Entry& e : it->second.entries)
-    if (e.object) return e.object;
+  for (Object* o : it->second.objects)
+    if (o) return o;
   return nullptr;
 }
 
 Object* Scene::findWithTag(std::string_view tag) const {
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return nullptr;
-  for (const Entry& e : it->second.entries)
-    if (e.object && e.object->activeInHierarchy()) return e.object;
+  for (Object* o : it->second.objects)
+    if (o && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 void Scene::findAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return;
-  for (const Entry& e : it->second.entries)
-    if (e.object && e.object->activeInHierarchy()) out.push_back(e.object);
+  for (Object* o : it->second.objects)
+    if (o && o->activeInHierarchy()) out.push_back(o);
+}
+
+Scene::Tagged Scene::tagged(std::string_view tag) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return {};
+  return {it->second.serials, it->second.objects};
 }
 
 void Scene::findAllByName(std::string_view name, std::vector<Object*>& out) const {
   auto it = byName_.find(name);
   if (it == byName_.end()) return;
-  for (const Entry& e : it->second.entries)
-    if (e.object) out.push_back(e.object);
+  for (Object* o : it->second.objects)
+    if (o) out.push_back(o);
 }
 
 SequenceHandle Scene::startSequence(Sequence s) {

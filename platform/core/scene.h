@@ -2,6 +2,7 @@
 // Scene: the objects of one loaded scene, with creation-ordered indexes by tag and by name.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,14 @@ class Scene {
   Object* findWithTag(std::string_view tag) const;
   /// Active objects with the tag, in creation order, appended to `out`.
   void findAllWithTag(std::string_view tag, std::vector<Object*>& out) const;
+  /// The tag's objects in creation order beside their serials, inactive ones included and
+  /// removed ones as null: a walk without a copy. Valid until an object of this scene is
+  /// created, removed or re-tagged.
+  struct Tagged {
+    std::span<const uint64_t> serials;
+    std::span<Object* const> objects;
+  };
+  Tagged tagged(std::string_view tag) const;
   /// Every object with the name, in creation order (active or not), appended to `out`.
   void findAllByName(std::string_view name, std::vector<Object*>& out) const;
   size_t objectCount() const { return count_; }
@@ -50,12 +59,10 @@ class Scene {
   friend class Object;
   friend class SceneManager;
 
-  struct Entry {
-    uint64_t serial;
-    Object* object;  // null once removed
-  };
+  // Serials and objects apart, so that a walk over the objects reads nothing else.
   struct Bucket {
-    std::vector<Entry> entries;
+    std::vector<uint64_t> serials;
+    std::vector<Object*> objects;  // null once removed
     size_t holes = 0;
   };
   struct Hash {

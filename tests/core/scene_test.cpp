@@ -12,6 +12,15 @@ std::vector<std::string> names(const std::vector<Object*>& objects) {
   return out;
 }
 
+// The tag's objects as listed, checked against the copy-free visit, which must agree always.
+std::vector<std::string> tagNames(const Engine& e, std::string_view tag) {
+  std::vector<Object*> visited;
+  e.forEachWithTag(tag, [&](Object& o) { visited.push_back(&o); });
+  const std::vector<Object*> listed = e.findAllWithTag(tag);
+  EXPECT_EQ(names(visited), names(listed)) << "tag " << tag;
+  return names(listed);
+}
+
 Object* tagged(Engine& e, std::string name, std::string tag) {
   Object* o = e.create(std::move(name));
   o->setTag(std::move(tag));
@@ -23,20 +32,20 @@ TEST_F(SceneTest, TagLookupsKeepCreationOrderThroughRetagsMovesAndRemovals) {
   Object* b = tagged(engine, "b", "Other");
   Object* c = tagged(engine, "c", "Enemy");
   Object* d = tagged(engine, "d", "Enemy");
-  EXPECT_EQ(names(engine.findAllWithTag("Enemy")), (Lines{"a", "c", "d"}));
+  EXPECT_EQ(tagNames(engine, "Enemy"), (Lines{"a", "c", "d"}));
 
   b->setTag("Enemy");  // retagged late, found in creation order all the same
-  EXPECT_EQ(names(engine.findAllWithTag("Enemy")), (Lines{"a", "b", "c", "d"}));
-  EXPECT_EQ(names(engine.findAllWithTag("Other")), Lines{});
+  EXPECT_EQ(tagNames(engine, "Enemy"), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(tagNames(engine, "Other"), Lines{});
 
   engine.keepAlive(c);  // now in the persistent scene; the engine merges both in order
   EXPECT_EQ(&c->scene(), &engine.persistentScene());
-  EXPECT_EQ(names(engine.findAllWithTag("Enemy")), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(tagNames(engine, "Enemy"), (Lines{"a", "b", "c", "d"}));
 
   a->destroy();
   EXPECT_EQ(engine.findWithTag("Enemy"), a) << "until the end of the frame";
   engine.frame(kFrame);
-  EXPECT_EQ(names(engine.findAllWithTag("Enemy")), (Lines{"b", "c", "d"}));
+  EXPECT_EQ(tagNames(engine, "Enemy"), (Lines{"b", "c", "d"}));
   EXPECT_EQ(engine.findWithTag("Enemy"), b);
 
   // Only active objects are found by tag, inactive parents included.
@@ -45,10 +54,10 @@ TEST_F(SceneTest, TagLookupsKeepCreationOrderThroughRetagsMovesAndRemovals) {
   d->setParent(holder);
   holder->setActive(false);
   EXPECT_EQ(engine.findWithTag("Enemy"), c);
-  EXPECT_EQ(names(engine.findAllWithTag("Enemy")), Lines{"c"});
+  EXPECT_EQ(tagNames(engine, "Enemy"), Lines{"c"});
   engine.keepAlive(holder);
   holder->setActive(true);
-  EXPECT_EQ(names(engine.findAllWithTag("Enemy")), (Lines{"c", "d"}));
+  EXPECT_EQ(tagNames(engine, "Enemy"), (Lines{"c", "d"}));
   EXPECT_EQ(engine.findWithTag("Missing"), nullptr);
 }
 
