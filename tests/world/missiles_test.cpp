@@ -1,5 +1,6 @@
 // Homing missiles in a real Bullet world: target choice, contacts, speed, launchers, the turret.
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,32 @@ TEST_F(MissileTest, TiesGoToTheFirstFoundAndOtherTagsAreNotCandidates) {
   target({0, 15, 0});
   m->TargetNearestEnemy(10, 100);
   EXPECT_EQ(m->SelectedTarget.get(), first);
+}
+
+TEST_F(MissileTest, TheRandomChoiceDrawsAmongActiveTargetsInScanOrderAndKeepsItsPick) {
+  MissileScript* m = missile({0, 0, 0});
+  m->TargetRandomEnemy();
+  EXPECT_EQ(m->SelectedTarget.get(), nullptr) << "no target, no draw";
+  Object* a = target({0, 0, 30});
+  target({0, 0, 40})->setActive(false);
+  target({0, 0, 50}, "Ally");
+  Object* c = target({0, 0, 60});
+  engine.keepAlive(a);  // a target of the persistent scene still comes first when it was made first
+  const std::vector<Object*> scanOrder{a, c};
+  std::set<Object*> drawn;
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    engine.random().setSeed(seed);
+    const int expected = engine.random().range(0, 2);
+    engine.random().setSeed(seed);
+    m->SelectedTarget = {};
+    m->TargetRandomEnemy();
+    EXPECT_EQ(m->SelectedTarget.get(), scanOrder[static_cast<size_t>(expected)]) << "seed " << seed;
+    drawn.insert(m->SelectedTarget.get());
+  }
+  EXPECT_EQ(drawn.size(), 2u) << "both active targets come up over the seeds";
+  Object* kept = m->SelectedTarget.get();
+  m->TargetRandomEnemy();
+  EXPECT_EQ(m->SelectedTarget.get(), kept) << "a missile with a target draws no other";
 }
 
 TEST_F(MissileTest, NoTargetIsChosenBeforeItsTimeAndARemovedTargetIsChosenAgain) {
