@@ -1,6 +1,7 @@
 // The contact filter: which trigger pairs anything can react to, decided per object from its tag
 // and the contact hooks of its components, when its colliders are built and whenever those change.
 #include <algorithm>
+#include <span>
 
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -19,22 +20,7 @@ constexpr uint32_t kSharedTagBit = 31;
 
 uint32_t lastComponentSerial(const Object& o) { return o.components().empty() ? 0 : o.components().back()->serial(); }
 
-// The interest of the object's contact hooks, and whether ContactInterest narrowed it.
-// Components count whether enabled or not: enabling one must not have to wait for new pairs.
-template <class BitOf>
-uint32_t interestOf(const Object& o, bool& narrowed, BitOf bitOf) {
-  uint32_t interest = 0;
-  narrowed = false;
-  for (const auto& c : o.components()) {
-    if ((c->type().hooks & kContactHooks) == 0) continue;
-    const auto* narrow = dynamic_cast<const ContactInterest*>(c.get());
-    const ContactInterest::Tags tags = narrow ? narrow->contactTags() : ContactInterest::Tags{};
-    if (tags.any) return kAnyTag;
-    narrowed = true;
-    for (std::string_view t : tags.tags) interest |= bitOf(t);
-  }
-  return interest;
-}
+int answerSize(const ContactInterest::Tags& tags) { return tags.any ? -1 : static_cast<int>(tags.tags.size()); }
 
 }  // namespace
 
@@ -46,13 +32,33 @@ uint32_t PhysicsWorld::State::tagBit(std::string_view tag) {
   return 1u << static_cast<uint32_t>(tagNames.size() - 1);
 }
 
+// Components count whether enabled or not: enabling one must not have to wait for new pairs.
 ContactFilter PhysicsWorld::State::contactFilterOf(const Object& o) {
   ContactFilter f;
   f.tag = o.tag();
   f.tagBit = tagBit(f.tag);
-  f.interest = interestOf(o, f.narrowed, [this](std::string_view t) { return tagBit(t); });
   f.componentCount = o.components().size();
   f.lastComponent = lastComponentSerial(o);
+  for (const auto& c : o.components()) {
+    if ((c->type().hooks & kContactHooks) == 0) continue;
+    const auto* narrow = dynamic_cast<const ContactInterest*>(c.get());
+    if (!narrow) {
+      // It hears everything, whatever the others answer, for as long as it is there.
+      f.interest = kAnyTag;
+      f.narrowers.clear();
+      f.answerSizes.clear();
+      f.heard.clear();
+      return f;
+    }
+    const ContactInterest::Tags tags = narrow->contactTags();
+    f.narrowers.push_back(narrow);
+    f.answerSizes.push_back(answerSize(tags));
+    if (tags.any) f.interest = kAnyTag;
+    for (std::string_view t : tags.any ? std::span<const std::string_view>{} : tags.tags) {
+      f.heard.emplace_back(t);
+      if (f.interest != kAnyTag) f.interest |= tagBit(t);
+    }
+  }
   return f;
 }
 
@@ -60,9 +66,15 @@ bool PhysicsWorld::State::contactFilterHolds(const ContactFilter& f, const Objec
   // Adding a component always changes the last serial, removing one always the count.
   if (o.components().size() != f.componentCount || lastComponentSerial(o) != f.lastComponent) return false;
   if (o.tag() != f.tag) return false;
-  if (!f.narrowed) return true;
-  bool narrowed = false;
-  return interestOf(o, narrowed, [this](std::string_view t) { return tagBit(t); }) == f.interest;
+  size_t next = 0;
+  for (size_t k = 0; k < f.narrowers.size(); ++k) {
+    const ContactInterest::Tags tags = f.narrowers[k]->contactTags();
+    if (answerSize(tags) != f.answerSizes[k]) return false;
+    if (tags.any) continue;
+    for (std::string_view t : tags.tags)
+      if (t != f.heard[next++]) return false;
+  }
+  return true;
 }
 
 void PhysicsWorld::State::admitPairs(btCollisionObject& co) {

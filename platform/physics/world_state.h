@@ -12,7 +12,9 @@
 
 #include "platform/core/ref.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/contact_interest.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/trigger_pairs.h"
 
 namespace bolt::physics {
 
@@ -32,11 +34,18 @@ inline int32_t pairSecond(uint64_t key) { return static_cast<int32_t>(key & 0xff
 struct ContactFilter {
   uint32_t tagBit = 0;    // the bit of the object's tag (one bit; the last is shared by the overflow)
   uint32_t interest = 0;  // tag bits whose colliders the object's contact hooks react to
-  bool narrowed = false;  // some of the interest comes from ContactInterest components
   // What the answer was taken from, compared before each step.
   std::string tag;
   size_t componentCount = 0;
   uint32_t lastComponent = 0;
+  // While the component list stands, only the answers of its ContactInterest components can
+  // change the interest (none can when another hook hears everything): those components, how
+  // many tags each named (-1: every tag) and the tags themselves, in order. Comparing these as
+  // text is what the check before each step costs, rather than finding every component's
+  // interest and every tag's bit again.
+  std::vector<const ContactInterest*> narrowers;
+  std::vector<int> answerSizes;
+  std::vector<std::string> heard;
 };
 
 /// The Bullet side of one registered collider. Slots are reused; `generation` tells a
@@ -124,6 +133,7 @@ struct PhysicsWorld::State {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
+  SphereBoxTriggerFunc sphereBox, boxSphere;
   btEmptyShape emptyShape;
 
   std::vector<ColliderSlot> colliders;
@@ -150,9 +160,9 @@ struct PhysicsWorld::State {
   uint32_t tagBit(std::string_view tag);
   /// What the object's tag and contact hooks say about its colliders' trigger pairs.
   ContactFilter contactFilterOf(const Object& o);
-  /// Whether `f` was taken from what the object still is: its tag, its components and, for a
-  /// narrowed interest, the answers of its ContactInterest components.
-  bool contactFilterHolds(const ContactFilter& f, const Object& o);
+  /// Whether `f` was taken from what the object still is: its tag, its components and the
+  /// answers of its ContactInterest components.
+  static bool contactFilterHolds(const ContactFilter& f, const Object& o);
   /// Lets the broadphase consider again every pair of `co` that it turned down, after the
   /// collider's filter came to admit more; pairs it already has are left as they are.
   void admitPairs(btCollisionObject& co);

@@ -1,6 +1,7 @@
 // The contact filter: trigger pairs that nothing on either side reacts to are left out, every
 // pair a hook that hears any collider is kept, and changes of tags, components and interests
 // take effect at the next step.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +22,29 @@ class TagListener : public Component, public physics::ContactInterest {
   static void reflect() { Registry::get().type<TagListener>("TagListener"); }
 };
 
+/// Hears one tag named by a string of its own, as a component whose side is a text field does.
+class OwnTagListener : public Component, public physics::ContactInterest {
+ public:
+  std::string tag;
+  Lines* journal = nullptr;
+
+  void onTriggerEnter(Component& other) override { journal->push_back(object().name() + ".enter " + other.object().name()); }
+  Tags contactTags() const override {
+    view_ = tag;
+    return {.any = false, .tags = {&view_, 1}};
+  }
+  static void reflect() { Registry::get().type<OwnTagListener>("OwnTagListener"); }
+
+ private:
+  mutable std::string_view view_;
+};
+
 class ContactFilter : public PhysicsTest {
  protected:
-  ContactFilter() { TagListener::reflect(); }
+  ContactFilter() {
+    TagListener::reflect();
+    OwnTagListener::reflect();
+  }
 
   /// A kinematic trigger box (it moves, so it pairs with static colliders) that hears `tags`.
   TagListener* sensor(std::vector<std::string_view> tags) {
@@ -81,6 +102,26 @@ TEST_F(ContactFilter, TagComponentAndInterestChangesTakeEffectAtTheNextStep) {
   steps(1);
   EXPECT_EQ(drain(), (Lines{"Sensor.enter Wanted", "GainsAHook.stay Sensor"}));
   EXPECT_EQ(world->lastStep().touchingPairs, 3u);
+}
+
+TEST_F(ContactFilter, AnAnswerRewrittenInPlaceStillTakesEffectAtTheNextStep) {
+  // The same characters' place and length, another tag: only the text tells the change.
+  Object* o = make("Sensor", {0, 0, 0});
+  boxCollider(o, {6, 2, 6}, true);
+  add<Rigidbody>(o, [](Rigidbody& b) { b.isKinematic = true; });
+  auto* l = add<OwnTagListener>(o, [&](OwnTagListener& x) {
+    x.tag = "A";
+    x.journal = &journal;
+  });
+  prop("Wanted", "C", 1);
+  steps(2);
+  EXPECT_TRUE(drain().empty());
+  l->tag[0] = 'C';
+  steps(1);
+  EXPECT_EQ(drain(), (Lines{"Sensor.enter Wanted"}));
+  l->tag[0] = 'A';
+  steps(1);
+  EXPECT_EQ(world->lastStep().touchingPairs, 1u) << "a narrower answer keeps the pair it has while it overlaps";
 }
 
 TEST_F(ContactFilter, SolidPairsAndTriggersOnBothSidesOfAHookAreUntouched) {
