@@ -42,6 +42,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 PhysicsWorld::State::State() {
   filter.state = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  sphereBox.install(dispatcher, config, true);
+  boxSphere.install(dispatcher, config, false);
   // Static colliders only move when teleported, and the sync updates their bounds then.
   world.setForceUpdateAllAabbs(false);
   std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);

@@ -1,6 +1,7 @@
 // Trigger and collision events: what each step reports, and what deactivating, removing or
 // teleporting an object in the middle of a contact does to the reports.
 #include <functional>
+#include <string>
 
 #include "tests/physics/physics_fixture.h"
 
@@ -252,6 +253,46 @@ TEST_F(ContactEvents, IgnoredPairsAndTheLayerMatrixLetBodiesPassThrough) {
     floor->destroy();
     b->destroy();
     engine.frame(0);
+  }
+}
+
+// A sphere and a box with a trigger between them are told apart by where they really meet:
+// inside, across a face, near a corner, or just clear of either; whichever of the two is the
+// trigger, and whichever has the body.
+TEST_F(ContactEvents, ASphereAndABoxOverlapWhereTheyMeetWhicheverIsTheTrigger) {
+  struct Case {
+    const char* name;
+    Vec3 sphereAt;  // the box (2 x 2 x 2) is centred on the origin; the sphere's radius is 0.5
+    bool overlaps;
+  };
+  const Case cases[] = {
+      {"centre inside the box", {0.3f, 0.2f, 0}, true},
+      {"across a face", {1.3f, 0, 0}, true},
+      {"clear of a face", {1.6f, 0, 0}, false},
+      {"over a corner", {1.3f, 1.3f, 0}, true},
+      {"clear of a corner on the diagonal", {1.4f, 1.4f, 0}, false},
+  };
+  for (const bool sphereIsTrigger : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (sphereIsTrigger ? ", sphere trigger" : ", box trigger"));
+      Object* box = wall("Box", {0, 0, 0}, {2, 2, 2}, !sphereIsTrigger);
+      Object* sphere = make("Sphere", c.sphereAt);
+      add<SphereCollider>(sphere, [&](SphereCollider& s) {
+        s.radius = 0.5f;
+        s.isTrigger = sphereIsTrigger;
+      });
+      add<Rigidbody>(sphere, [](Rigidbody& r) { r.isKinematic = true; });
+      ContactProbe* p = probe(sphere);
+      steps(2);
+      EXPECT_EQ(p->enters, c.overlaps ? 1 : 0);
+      // And it leaves once it is moved clear.
+      sphere->setPosition({3, 0, 0});
+      steps(2);
+      EXPECT_EQ(p->exits, c.overlaps ? 1 : 0);
+      box->destroy();
+      sphere->destroy();
+      engine.frame(0);
+    }
   }
 }
 
