@@ -2,7 +2,7 @@
 // trigger, a hit volume and the straight-shot mover: every frame they move, strike the
 // enemies they pass and end on the wall at the far end, where as many new ones start. Against
 // 500 kinematic bodies with the same trigger moved by a plain loop through the same corridor,
-// wrapping at the wall, in the same run.
+// wrapping at the wall, interleaved with them in every iteration.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -117,19 +117,22 @@ struct World {
     }
   }
 
+  // The plain bodies are never removed, so they are held by pointer: a reference would resolve
+  // against the newest engine, which is the bullets' one.
+  std::vector<Object*> plain;
+
   void withPlainBodies() {
     for (int i = 0; i < kProjectiles; ++i) {
       Object* o = engine.create("Plain");
       o->setPosition(startOf(i, true));
       trigger(*o, 0.3f);
-      flying.push_back(o->ref());
+      plain.push_back(o);
     }
     engine.frame(kFrame);
   }
 
   void movePlainBodies() {
-    for (ObjectRef& b : flying) {
-      Object* o = b.get();
+    for (Object* o : plain) {
       Vec3 p = o->position() + Vec3(kSpeed * kFrame, 0, 0);
       if (p.x > kWallX) p.x = kStartX;
       o->setPosition(p);
@@ -138,8 +141,9 @@ struct World {
 };
 
 void BM_ProjectilesInFlight(benchmark::State& state) {
-  // References resolve against the newest engine alive: the plain world is made first and
-  // timed after the bullets' world is gone, for as many frames.
+  // References resolve against the newest engine alive, so the bullets' world is made last.
+  // Once built, the plain world makes, removes and starts nothing, and none of its components
+  // resolves a reference, so its frames can run between the bullets' ones.
   auto plain = std::make_unique<World>();
   plain->withPlainBodies();
   auto bullets = std::make_unique<World>();
@@ -147,12 +151,14 @@ void BM_ProjectilesInFlight(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) {
     bullets->refill();
     bullets->engine.frame(kFrame);
+    plain->movePlainBodies();
+    plain->engine.frame(kFrame);
   }
 
   using Clock = std::chrono::steady_clock;
   Clock::duration subject{}, baseline{};
   long ended = 0;
-  for (auto _ : state) {
+  auto flyBullets = [&] {
     const int before = bullets->nextLane;
     const auto t0 = Clock::now();
     for (int i = 0; i < kFramesPerSide; ++i) {
@@ -161,16 +167,29 @@ void BM_ProjectilesInFlight(benchmark::State& state) {
     }
     subject += Clock::now() - t0;
     ended += bullets->nextLane - before;
-  }
-  bullets.reset();
-  for (auto i = state.iterations(); i > 0; --i) {
+  };
+  auto movePlain = [&] {
     const auto t0 = Clock::now();
-    for (int f = 0; f < kFramesPerSide; ++f) {
+    for (int i = 0; i < kFramesPerSide; ++i) {
       plain->movePlainBodies();
       plain->engine.frame(kFrame);
     }
     baseline += Clock::now() - t0;
+  };
+  // Each side goes first in every other iteration, so neither always finds the caches warm
+  // from its own last frames.
+  bool bulletsFirst = true;
+  for (auto _ : state) {
+    if (bulletsFirst) {
+      flyBullets();
+      movePlain();
+    } else {
+      movePlain();
+      flyBullets();
+    }
+    bulletsFirst = !bulletsFirst;
   }
+  bullets.reset();
   const double frames = static_cast<double>(state.iterations()) * kFramesPerSide;
   auto msPerFrame = [&](Clock::duration d) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()) / frames / 1e6;
