@@ -46,16 +46,15 @@ ContactFilter PhysicsWorld::State::contactFilterOf(const Object& o) {
       // It hears everything, whatever the others answer, for as long as it is there.
       f.interest = kAnyTag;
       f.narrowers.clear();
-      f.answerSizes.clear();
       f.heard.clear();
       return f;
     }
     const ContactInterest::Tags tags = narrow->contactTags();
-    f.narrowers.push_back(narrow);
-    f.answerSizes.push_back(answerSize(tags));
+    f.narrowers.push_back({narrow, answerSize(tags)});
     if (tags.any) f.interest = kAnyTag;
     for (std::string_view t : tags.any ? std::span<const std::string_view>{} : tags.tags) {
-      f.heard.emplace_back(t);
+      f.heard.append(t);
+      f.heard.push_back('\0');
       if (f.interest != kAnyTag) f.interest |= tagBit(t);
     }
   }
@@ -66,13 +65,18 @@ bool PhysicsWorld::State::contactFilterHolds(const ContactFilter& f, const Objec
   // Adding a component always changes the last serial, removing one always the count.
   if (o.components().size() != f.componentCount || lastComponentSerial(o) != f.lastComponent) return false;
   if (o.tag() != f.tag) return false;
-  size_t next = 0;
-  for (size_t k = 0; k < f.narrowers.size(); ++k) {
-    const ContactInterest::Tags tags = f.narrowers[k]->contactTags();
-    if (answerSize(tags) != f.answerSizes[k]) return false;
+  const std::string_view heard = f.heard;
+  size_t at = 0;
+  for (const ContactFilter::Narrower& n : f.narrowers) {
+    const ContactInterest::Tags tags = n.from->contactTags();
+    if (answerSize(tags) != n.tagCount) return false;
     if (tags.any) continue;
-    for (std::string_view t : tags.tags)
-      if (t != f.heard[next++]) return false;
+    for (std::string_view t : tags.tags) {
+      // Sizes first: a longer tag must not be compared past the end.
+      if (heard.size() - at <= t.size() || heard.compare(at, t.size(), t) != 0 || heard[at + t.size()] != '\0')
+        return false;
+      at += t.size() + 1;
+    }
   }
   return true;
 }

@@ -39,13 +39,17 @@ struct ContactFilter {
   size_t componentCount = 0;
   uint32_t lastComponent = 0;
   // While the component list stands, only the answers of its ContactInterest components can
-  // change the interest (none can when another hook hears everything): those components, how
-  // many tags each named (-1: every tag) and the tags themselves, in order. Comparing these as
-  // text is what the check before each step costs, rather than finding every component's
-  // interest and every tag's bit again.
-  std::vector<const ContactInterest*> narrowers;
-  std::vector<int> answerSizes;
-  std::vector<std::string> heard;
+  // change the interest (none can when another hook hears everything): those components with
+  // how many tags each named (-1: every tag), and the tags themselves, in order, each ended by
+  // a NUL (a few short tags stay inside the string). Comparing these as text is what the check
+  // before each step costs, rather than finding every component's interest and every tag's bit
+  // again.
+  struct Narrower {
+    const ContactInterest* from = nullptr;
+    int tagCount = 0;
+  };
+  std::vector<Narrower> narrowers;
+  std::string heard;
 };
 
 /// The Bullet side of one registered collider. Slots are reused; `generation` tells a
