@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -49,7 +50,8 @@ Vec3 startOf(int i, bool spread) {
 struct World {
   Engine engine;
   Object* prototype = nullptr;
-  std::vector<ObjectRef> flying;
+  // Nearest the wall first: they all fly at the same speed, so they end in this order.
+  std::deque<ObjectRef> flying;
   int nextLane = 0;
 
   World() {
@@ -98,7 +100,7 @@ struct World {
     volume->totalDamage = 10;
     prototype->add<combat::BulletShotC>()->duration = 1e6f;
     prototype->setActive(false);
-    for (int i = 0; i < kProjectiles; ++i) flying.push_back(fire(startOf(i, true)));
+    for (int i = kProjectiles - 1; i >= 0; --i) flying.push_back(fire(startOf(i, true)));
     engine.frame(kFrame);
   }
 
@@ -108,12 +110,14 @@ struct World {
     return b->ref();
   }
 
-  // The ones the wall ended start again at the near end.
+  // The ones the wall ended start again at the near end. Only the front of the queue can have
+  // ended, so the frame does not pay for a look at all 500.
   void refill() {
-    for (ObjectRef& b : flying) {
-      const Object* o = b.get();
-      if (o && !o->pendingRemoval()) continue;
-      b = fire(startOf(nextLane++, false));
+    while (!flying.empty()) {
+      const Object* o = flying.front().get();
+      if (o && !o->pendingRemoval()) break;
+      flying.pop_front();
+      flying.push_back(fire(startOf(nextLane++, false)));
     }
   }
 
