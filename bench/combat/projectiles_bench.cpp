@@ -193,6 +193,11 @@ void BM_ProjectilesInFlight(benchmark::State& state) {
     }
     bulletsFirst = !bulletsFirst;
   }
+  // Every one that ended was replaced at once: as many in flight at the end as at the start.
+  long inFlight = 0;
+  for (const ObjectRef& b : bullets->flying)
+    if (const Object* o = b.get(); o && !o->pendingRemoval()) ++inFlight;
+  state.counters["in_flight"] = static_cast<double>(inFlight);
   bullets.reset();
   const double frames = static_cast<double>(state.iterations()) * kFramesPerSide;
   auto msPerFrame = [&](Clock::duration d) {
