@@ -3,22 +3,23 @@
 #include "app/samples/register_samples.h"
 #include "combat/register_combat.h"
 #include "flow/register_flow.h"
-#include "shop/register_shop.h"
 #include "platform/anim/register_anim.h"
 #include "platform/audio/register_audio.h"
-#include "platform/kits/touch/touch_kit.h"
+#include "platform/kits/camerapath/register_camerapath.h"
 #include "platform/kits/combat/register_combat_kit.h"
+#include "platform/kits/dialogue/register_dialogue_kit.h"
+#include "platform/kits/drone/register_drone_kit.h"
+#include "platform/kits/minimap/register_minimap.h"
+#include "platform/kits/touch/touch_kit.h"
+#include "platform/kits/vehicle/register_vehicle_kit.h"
 #include "platform/nav/register_nav.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/register_render.h"
 #include "platform/ui/register_ui.h"
-#include "platform/kits/minimap/register_minimap.h"
-#include "platform/kits/vehicle/register_vehicle_kit.h"
-#include "platform/kits/camerapath/register_camerapath.h"
-#include "world/register_world.h"
-#include "platform/kits/drone/register_drone_kit.h"
-#include "shop/register_hero_shop.h"
 #include "presentation/register_presentation.h"
+#include "shop/register_hero_shop.h"
+#include "shop/register_shop.h"
+#include "world/register_world.h"
 
 namespace bolt::app {
 
@@ -43,6 +44,7 @@ void registerAllTypes() {
   shop::registerHeroShopTypes();
   kits::drone::registerDroneKitTypes();
   presentation::registerPresentationTypes();
+  kits::dialogue::registerDialogueKitTypes();
 }
 
 }  // namespace bolt::app

@@ -27,6 +27,11 @@
 #include "flow/profile_picture.h"
 #include "flow/settings_panel.h"
 #include "flow/show_tip.h"
+#include "flow/story_mode_handler.h"
+#include "flow/story.h"
+#include "flow/dialogue_box.h"
+#include "flow/animate_text.h"
+#include "flow/text_dialogue.h"
 
 namespace bolt::flow {
 
@@ -81,6 +86,13 @@ void registerFlowTypes() {
   MenuLoadingBar::reflect();
   MenuPanel::reflect();
   Profile_Picture::reflect();
+  StoryModeHandler::reflect();
+  Story::reflect();
+  story_can_enem_contr::reflect();
+  Dialogue_Box::reflect();
+  Dialogue_Box_1::reflect();
+  AnimateText::reflect();
+  TextDialogue::reflect();
 }
 
 }  // namespace bolt::flow
