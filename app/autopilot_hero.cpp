@@ -9,6 +9,7 @@
 #include "app/autopilot_pets.h"
 #include "app/autopilot_pickups.h"
 #include "app/autopilot_soccer.h"
+#include "app/autopilot_story.h"
 #include "app/autopilot_tanks.h"
 #include "combat/attacks.h"
 #include "platform/core/object.h"
@@ -255,6 +256,7 @@ void HeroPilot::switchBodyNowAndThen(double now) {
 }
 
 void HeroPilot::tick(double now) {
+  continueStory(engine_);
   Object* hero = engine_.findWithTag("Player");
   if (!hero) {
     release();

@@ -90,9 +90,12 @@ std::vector<LevelAndHero> everyHeroOn(std::initializer_list<int> levels) {
 
 // The levels built round a set piece, with every hero: blastable cars, tanks, the harbour's
 // water, the missile yard, the drone strike, the wind yard, the stadium goal, demolition, guns,
-// weapons, turrets, companions, respawners, the tank column, the gauntlet and the boss's drones.
+// weapons, turrets, companions, respawners, the tank column, the gauntlet and the boss's drones;
+// and the story levels, whose panel waits for the player (2 and 5 already run with every hero
+// above).
 INSTANTIATE_TEST_SUITE_P(SetPieces, AutoplayLevel,
-                         testing::ValuesIn(everyHeroOn({8, 9, 11, 17, 21, 24, 25, 26, 28, 29, 31, 32, 34, 37, 39, 40})),
+                         testing::ValuesIn(everyHeroOn({8, 9, 11, 17, 19, 21, 22, 24, 25, 26, 28, 29, 31, 32, 34, 35,
+                                                        37, 38, 39, 40})),
                          levelAndHeroName);
 
 TEST(Autoplay, GivingUpAtTheTimeLimitFailsWithOneLine) {
