@@ -262,6 +262,7 @@ void HeroPilot::tick(double now) {
     release();
     return;
   }
+  if (cars_.tick(*hero, now)) return;
   switchBodyNowAndThen(now);
   callTankWave(engine_);
   summonCompanionWhenNeeded(engine_, *hero, now);

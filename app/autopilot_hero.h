@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/autopilot_cars.h"
 #include "app/autopilot_turret.h"
 #include "platform/core/engine.h"
 
@@ -20,7 +21,7 @@ namespace bolt::app {
 /// the hero's special-move buttons in turn, those shown and usable, as a player would.
 class HeroPilot {
  public:
-  explicit HeroPilot(Engine& engine) : engine_(engine), turret_(engine) {}
+  explicit HeroPilot(Engine& engine) : engine_(engine), turret_(engine), cars_(engine) {}
 
   /// One frame of steering; `now` is game time.
   void tick(double now);
@@ -68,6 +69,7 @@ class HeroPilot {
   bool stickSet_ = false;
   bool powerUsed_ = false;
   TurretPilot turret_;
+  CarPilot cars_;
 };
 
 }  // namespace bolt::app

@@ -6,7 +6,9 @@
 #include "world/bomb_colider.h"
 #include "world/building_glow.h"
 #include "world/bumblebe.h"
+#include "world/car_swap.h"
 #include "world/closest_enemy.h"
+#include "world/coins.h"
 #include "world/delay_bullet_move.h"
 #include "world/enemy.h"
 #include "world/enemy_trig.h"
@@ -19,8 +21,8 @@
 #include "world/missile_variants.h"
 #include "world/motion_components.h"
 #include "world/objective_pickups.h"
+#include "world/parked_cars.h"
 #include "world/patrol.h"
-#include "world/pick_cars.h"
 #include "world/proximity_cannon.h"
 #include "world/rocket_enemy_destroy.h"
 #include "world/simple_launcher.h"
@@ -34,7 +36,7 @@
 namespace bolt::world {
 
 void registerWorldTypes() {
-  registerCarSlotTypes();
+  registerCarSwapTypes();
   BombColider::reflect();
   keycatch::reflect();
   REMOTE::reflect();
@@ -78,6 +80,14 @@ void registerWorldTypes() {
   Tank_Move_Ball::reflect();
   ball_direction::reflect();
   ball_destroy::reflect();
+  mapbox::reflect();
+  cube_testing::reflect();
+  cageee::reflect();
+  CarModelColider::reflect();
+  truck::reflect();
+  Coins_Pick::reflect();
+  Coins_Trig::reflect();
+  Coins::reflect();
 }
 
 }  // namespace bolt::world

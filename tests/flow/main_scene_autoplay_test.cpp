@@ -42,7 +42,9 @@ TEST_P(AutoplayLevel, Completes) {
   EXPECT_GE(coins, 100);
   // A rocket strike pays 10 a hit on top (the tank column's rocket crosses the soldiers' lane).
   constexpr int kRocketStrikesAtMost = 5;
-  EXPECT_GE(kills * 100 + 10 * kRocketStrikesAtMost, coins);
+  // And a coin trail pays 20 a coin the hero walks over (no level lays more than ten).
+  constexpr int kTrailCoinsAtMost = 10;
+  EXPECT_GE(kills * 100 + 10 * kRocketStrikesAtMost + 20 * kTrailCoinsAtMost, coins);
   EXPECT_GE(stars, 1);
   EXPECT_LE(std::stod(m[7]), 900.0);
   // Set pieces that leave a line of their own on the way: a goal kicked in the stadium shows
@@ -88,14 +90,14 @@ std::vector<LevelAndHero> everyHeroOn(std::initializer_list<int> levels) {
   return runs;
 }
 
-// The levels built round a set piece, with every hero: blastable cars, tanks, the harbour's
-// water, the missile yard, the drone strike, the wind yard, the stadium goal, demolition, guns,
-// weapons, turrets, companions, respawners, the tank column, the gauntlet and the boss's drones;
-// and the story levels, whose panel waits for the player (2 and 5 already run with every hero
-// above).
+// The levels built round a set piece, with every hero: keys and the remote, blastable cars,
+// tanks, the harbour's water, the box, the cage, the missile yard, the drone strike, the car
+// chase, the wind yard, the stadium goal, demolition, guns, weapons, turrets, companions,
+// respawners, the tank column, the gauntlet and the boss's drones; and the story levels, whose
+// panel waits for the player (2 and 5 already run with every hero above).
 INSTANTIATE_TEST_SUITE_P(SetPieces, AutoplayLevel,
-                         testing::ValuesIn(everyHeroOn({8, 9, 11, 17, 19, 21, 22, 24, 25, 26, 28, 29, 31, 32, 34, 35,
-                                                        37, 38, 39, 40})),
+                         testing::ValuesIn(everyHeroOn({7, 8, 9, 11, 12, 16, 17, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                                                        31, 32, 34, 35, 36, 37, 38, 39, 40})),
                          levelAndHeroName);
 
 TEST(Autoplay, GivingUpAtTheTimeLimitFailsWithOneLine) {

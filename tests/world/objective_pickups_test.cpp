@@ -1,4 +1,5 @@
-// The key-and-remote pick-ups: each reacts once to the hero, and only to the hero.
+// The objective pick-ups: each reacts once to the hero, and only to the hero; the cage opens on
+// the count.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +19,8 @@ TEST_F(PickupTest, EachPickupCountsOrRevealsOnceForTheHero) {
     int counts;
     bool reveals;
   };
-  const Case cases[] = {{"keycatch", 0, true}, {"REMOTE", 1, false}, {"keyy", 1, false}};
+  const Case cases[] = {{"keycatch", 0, true}, {"REMOTE", 1, false}, {"keyy", 1, false}, {"mapbox", 0, true},
+                        {"cube_testing", 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     base::LevelCounters::NOK = 3;
@@ -33,6 +35,7 @@ TEST_F(PickupTest, EachPickupCountsOrRevealsOnceForTheHero) {
     ASSERT_NE(type, nullptr);
     key->add(*type, [&](Component& k) {
       if (auto* catcher = dynamic_cast<keycatch*>(&k)) catcher->remote = remote->ref();
+      if (auto* box = dynamic_cast<mapbox*>(&k)) box->Enemies = remote->ref();
     });
     Object* enemy = walker("Enemy", "Enemy");
     // Two hero colliders (the hero and a companion tagged the same) walk in during one step.
@@ -54,6 +57,40 @@ TEST_F(PickupTest, EachPickupCountsOrRevealsOnceForTheHero) {
 
     for (Object* o : {remote, enemy, hero, twin}) o->destroy();
     frames(1);
+  }
+}
+
+TEST_F(PickupTest, AKeyRevealsTheRemoteAndTheRemoteCountsOnce) {
+  base::LevelCounters::NOK = 0;
+  auto* remote = pickup<REMOTE>("Remote", {6, 0.5f, 0});
+  remote->object().setActive(false);
+  pickup<keycatch>("Key", {0, 0.5f, 0})->remote = remote->object().ref();
+  Object* hero = walker("Hero", "Player");
+  frames(2);
+  hero->setPosition({0, 1, 0});
+  play(0.2f);
+  ASSERT_TRUE(remote->object().activeSelf());
+  EXPECT_EQ(base::LevelCounters::NOK, 0);
+  for (int visit = 0; visit < 2; ++visit) {
+    hero->setPosition({6, 1, 0});
+    play(0.2f);
+    hero->setPosition({50, 1, 50});
+    play(0.2f);
+  }
+  EXPECT_EQ(engine.find("Remote"), nullptr);
+  EXPECT_EQ(base::LevelCounters::NOK, 1);
+}
+
+TEST_F(PickupTest, TheCageOpensAtTheFifthCountNotBefore) {
+  base::LevelCounters::enemies_count = 5;
+  base::LevelCounters::NOK = 0;
+  Object* cage = engine.create("Cage");
+  Object* holder = engine.create("Prisoner");
+  holder->add<cageee>()->cage = cage->ref();
+  for (int count = 1; count <= 5; ++count) {
+    base::LevelCounters::NOK = count;
+    frames(1);
+    EXPECT_EQ(cage->activeSelf(), count < 5) << "count " << count;
   }
 }
 
