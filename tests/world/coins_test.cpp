@@ -67,15 +67,23 @@ TEST_F(CoinsTest, TwoCoinsASecondApartPayAtTwoAndThreeSecondsAndTheirPicturesGoI
     base::keys::Score.add(5);  // another component's change in between stands
     play(0.9f);
     EXPECT_EQ(score(), 105) << "nothing is paid at the touch";
-    if (!trig) EXPECT_EQ(pictures(), 2u);
+    if (!trig) {
+      EXPECT_EQ(pictures(), 2u);
+    }
     play(0.2f);
     EXPECT_EQ(score(), 125);
-    if (trig) EXPECT_FALSE(picture->activeSelf()) << "hidden at 2 s though the second timer runs";
-    else EXPECT_EQ(pictures(), 1u) << "the first picture goes at its own 2 s";
+    if (trig) {
+      EXPECT_FALSE(picture->activeSelf()) << "hidden at 2 s though the second timer runs";
+    } else {
+      EXPECT_EQ(pictures(), 1u) << "the first picture goes at its own 2 s";
+    }
     play(1.0f);
     EXPECT_EQ(score(), 145);
-    if (trig) EXPECT_FALSE(picture->activeSelf());
-    else EXPECT_EQ(pictures(), 0u);
+    if (trig) {
+      EXPECT_FALSE(picture->activeSelf());
+    } else {
+      EXPECT_EQ(pictures(), 0u);
+    }
     hero->destroy();
     if (picture) picture->destroy();
     frames(1);
@@ -94,7 +102,7 @@ TEST_F(CoinsTest, AHeapPaysNothingAndACollectorGoneWithinTwoSecondsLosesTheCoin)
     base::keys::Score.set(100);
     Object* hero = nullptr;
     collector<Coins_Trig>(hero);
-    Object* taken = coin("Taken", c.tag, {0, 1, 0});
+    coin("Taken", c.tag, {0, 1, 0});
     frames(2);
     hero->setPosition({0, 1, 0});
     play(0.1f);
@@ -104,7 +112,9 @@ TEST_F(CoinsTest, AHeapPaysNothingAndACollectorGoneWithinTwoSecondsLosesTheCoin)
     if (c.leaveEarly) hero->destroy();
     play(1.5f);
     EXPECT_EQ(score(), 100 + c.paid);
-    if (c.leaveEarly) EXPECT_TRUE(picture->activeSelf()) << "a collector that went does not clear its picture";
+    if (c.leaveEarly) {
+      EXPECT_TRUE(picture->activeSelf()) << "a collector that went does not clear its picture";
+    }
     if (!c.leaveEarly) hero->destroy();
     picture->destroy();
     frames(1);

@@ -35,7 +35,7 @@ TEST_F(PickupTest, EachPickupCountsOrRevealsOnceForTheHero) {
     ASSERT_NE(type, nullptr);
     key->add(*type, [&](Component& k) {
       if (auto* catcher = dynamic_cast<keycatch*>(&k)) catcher->remote = remote->ref();
-      if (auto* box = dynamic_cast<mapbox*>(&k)) box->Enemies = remote->ref();
+      if (auto* crate = dynamic_cast<mapbox*>(&k)) crate->Enemies = remote->ref();
     });
     Object* enemy = walker("Enemy", "Enemy");
     // Two hero colliders (the hero and a companion tagged the same) walk in during one step.
