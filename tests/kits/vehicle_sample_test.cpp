@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "platform/data/scene_files.h"
+#include "platform/render/null_renderer.h"
 #include "platform/render/register_render.h"
+#include "platform/render/renderer.h"
 #include "tests/kits/vehicle_fixture.h"
 
 namespace bolt::kits::vehicle::test {
@@ -16,6 +18,7 @@ TEST_F(VehicleSampleTest, TheSampleDrivesAndItsTrafficLaps) {
   const char* source = std::getenv("BOLT_SOURCE_DIR");
   if (!source) GTEST_SKIP() << "BOLT_SOURCE_DIR names the source tree (ctest sets it)";
   render::registerRenderTypes();
+  render::install(engine, std::make_shared<render::NullRenderer>());  // the sample's meshes draw
   auto library = std::make_shared<data::SceneLibrary>(std::filesystem::path(source) / "content");
   ASSERT_TRUE(library->install(engine));
   auto loaded = engine.scenes().loadNow("VehicleSample");
