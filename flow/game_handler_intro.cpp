@@ -21,8 +21,8 @@ using base::LevelCounters;
 
 namespace {
 
-/// The question-and-answer boxes register their hide flags themselves; until they exist in the
-/// build there is nothing to hide.
+/// The question-and-answer boxes register their hide flags themselves (flow/dialogue_box.*); the
+/// level controller reaches them by name, as a build without them has nothing to hide.
 void hideQuestionBoxes() {
   for (const char* box : {"Dialogue_Box", "Dialogue_Box_1"})
     if (const ComponentType* type = Registry::get().find(box))
