@@ -51,7 +51,14 @@ void BulletShotC::update() {
     self.destroy();
     return;
   }
+  if (aimWithShooter && !aimed_) aimAlongShooter(self);
   self.translate(self.rotation() * relativeDirection * (Speed * dt));
+}
+
+void BulletShotC::aimAlongShooter(Object& self) {
+  aimed_ = true;
+  const auto* volume = volumeOf(self);
+  if (const Object* shooter = volume ? volume->shooter.get() : nullptr) self.setRotation(shooter->rotation());
 }
 
 void BulletShotC::onTriggerEnter(Component& other) {
@@ -104,7 +111,8 @@ void BulletShotC::reflect() {
       .field("relativeDirection", &BulletShotC::relativeDirection)
       .field("duration", &BulletShotC::duration)
       .field("shooterTag", &BulletShotC::shooterTag)
-      .field("hitEffect", &BulletShotC::hitEffect);
+      .field("hitEffect", &BulletShotC::hitEffect)
+      .field("aimWithShooter", &BulletShotC::aimWithShooter);
 }
 
 void BulletSetParentC::reflect() {

@@ -24,6 +24,10 @@ class BulletShotC : public Component, public physics::ContactInterest {
   float duration = 1;
   std::string shooterTag = "Player";
   TemplateRef hitEffect;
+  /// Turns the shot to its shooter's facing before its first move. The hero's moves place their
+  /// shots "with no rotation", which would send every one along the world's forward axis
+  /// whichever way the hero faces; a template that flies sets this.
+  bool aimWithShooter = false;
 
   void start() override;
   void update() override;
@@ -33,8 +37,11 @@ class BulletShotC : public Component, public physics::ContactInterest {
   static void reflect();
 
  private:
+  void aimAlongShooter(Object& self);
   // Counted here rather than scheduled: hundreds of shots in flight would each hold a timer.
   float age_ = 0;
+  // The shooter is armed in after the copy is placed, so the aim waits for the first move.
+  bool aimed_ = false;
 };
 
 /// An effect that travels with its shooter (swings, breath): attached to the volume's shooter

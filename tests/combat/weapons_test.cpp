@@ -100,6 +100,24 @@ TEST_F(WeaponsTest, ABulletFliesAlongItsOwnForwardUntilItsTimeOrAWall) {
   }
 }
 
+TEST_F(WeaponsTest, AnUnturnedShotThatAimsWithItsShooterFliesTheShootersWay) {
+  Object* shooter = box("Hero", "Player", Vec3(0, 0, -20), Vec3(1));
+  shooter->setRotation(eulerDegrees(Vec3(0, 90, 0)));  // facing +x
+  for (bool aims : {false, true}) {
+    SCOPED_TRACE(aims ? "aiming with its shooter" : "as placed");
+    Object* bullet = spawn("Bullet", Vec3(0));  // placed with no rotation, as the moves place it
+    bullet->get<BulletShotC>()->aimWithShooter = aims;
+    bullet->get<kits::combat::HitVolume>()->shooter = shooter->ref();
+    const ObjectRef ref = bullet->ref();
+    play(0.5f);
+    ASSERT_NE(ref.get(), nullptr);
+    const Vec3 at = ref.get()->position();
+    EXPECT_NEAR(at.x, aims ? 10 : 0, 0.3f);
+    EXPECT_NEAR(at.z, aims ? 0 : 10, 0.3f);
+    clear({"Bullet"});
+  }
+}
+
 TEST_F(WeaponsTest, AnAttachedEffectRidesAtItsShootersDepthAndOnlyAPenetratingOnePassesWalls) {
   Object* shooter = box("Hero", "Player", Vec3(0, 0, 5), Vec3(1));
   makeKinematic(*shooter);
