@@ -34,6 +34,22 @@ TEST(MainSceneResult, ATargetOfFiveCompletesOnceAtTheFifthKill) {
   EXPECT_EQ(s.storedInt("Score"), before + 500) << "paid more than once";
 }
 
+TEST(MainSceneResult, TheCoinAFallenEnemyDropsPaysTheHeroWhoWalksOverIt) {
+  MainSceneSession s(kFiveKillLevel, 0);
+  s.spareHero();
+  s.call("tag:Enemy", "StatusC", "Death");
+  s.frames(2);
+  const nlohmann::json coin = s.ask({{"cmd", "find"}, {"path", "name:ArenaCoin"}})["position"];
+  ASSERT_TRUE(coin.is_array()) << "the fallen enemy drops its coin";
+  const int before = s.storedInt("Score");
+  s.ask({{"cmd", "move"}, {"path", "tag:Player"}, {"position", coin}});
+  s.frames(2);
+  EXPECT_FALSE(s.succeeds({{"cmd", "find"}, {"path", "name:ArenaCoin"}})) << "taken off the street";
+  EXPECT_EQ(s.storedInt("Score"), before) << "paid when the coin's picture has gone";
+  s.advance(2.1);
+  EXPECT_EQ(s.storedInt("Score"), before + 20);
+}
+
 TEST(MainSceneResult, StarsFollowTheHerosHealth) {
   struct Case {
     int health, stars;
