@@ -86,6 +86,7 @@ TEST_F(CoinsTest, TwoCoinsASecondApartPayAtTwoAndThreeSecondsAndTheirPicturesGoI
     }
     hero->destroy();
     if (picture) picture->destroy();
+    picture = nullptr;  // the next collector may have none of its own
     frames(1);
   }
 }
