@@ -24,6 +24,7 @@ Result<std::shared_ptr<GlRenderer>> GlRenderer::create(std::shared_ptr<Window> w
   auto s = GlScenePass::create();
   if (!s) return Error{s.error()};
   r->scene_ = std::move(*s);
+  r->imagePasses_ = std::make_unique<GlImagePasses>();
   glGenFramebuffers(1, &r->fbo_);
   glGenRenderbuffers(1, &r->colour_);
   glGenRenderbuffers(1, &r->depth_);
@@ -38,6 +39,7 @@ GlRenderer::~GlRenderer() {
   // The GL objects go while the window (and so the context) is still there.
   scene_.reset();
   draw2d_.reset();
+  imagePasses_.reset();
   glDeleteRenderbuffers(1, &colour_);
   glDeleteRenderbuffers(1, &depth_);
   glDeleteFramebuffers(1, &fbo_);
@@ -100,6 +102,7 @@ void GlRenderer::drawCamera(Engine& engine, const Camera& camera, const SceneLig
   stats_.particles += particles;
   stats_.drawCalls += scene_->texts(world, camera, v, *draw2d_);
   stats_.drawCalls += scene_->lines(pendingLines(), v);
+  if (const auto passes = GlImagePasses::passesOn(o); !passes.empty()) imagePasses_->run(passes, o, fbo_, x, y, w, h);
 }
 
 void GlRenderer::draw(Engine& engine) {

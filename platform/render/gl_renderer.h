@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/render/frame_builder.h"
+#include "platform/render/gl_image_passes.h"
 #include "platform/render/png_file.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
@@ -39,6 +40,7 @@ class GlRenderer : public Renderer {
   std::shared_ptr<Window> window_;
   std::unique_ptr<GlDraw2D> draw2d_;
   std::unique_ptr<GlScenePass> scene_;
+  std::unique_ptr<GlImagePasses> imagePasses_;
   FrameBuilder frame_;
   unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0;

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "platform/core/object.h"
+#include "platform/core/registry.h"
 #include "platform/render/camera.h"
+#include "platform/render/image_pass.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/png_file.h"
 #include "tests/render/window_fixture.h"
@@ -39,6 +41,49 @@ int count(const render::RgbaImage& img, Rect r, Pred pred) {
 }
 
 class GlRender : public WindowFixture {};
+
+// Turns every colour into its opposite, or (`copy`) hands the picture on as it came.
+class TestImagePass : public Component, public render::ImagePass {
+ public:
+  bool copy = false;
+  int calls = 0;
+  void renderImage(const render::Image& source, render::Image& destination) override {
+    ++calls;
+    destination = source;
+    if (copy) return;
+    for (size_t i = 0; i < destination.rgba.size(); i += 4)
+      for (size_t k = 0; k < 3; ++k) destination.rgba[i + k] = static_cast<uint8_t>(255 - destination.rgba[i + k]);
+  }
+  static void reflect() { Registry::get().type<TestImagePass>("TestImagePass"); }
+};
+
+TEST_F(GlRender, ACamerasImagePassesTurnItsOwnPictureOnly) {
+  TestImagePass::reflect();
+  Object* cam = engine.create("PassCamera");
+  auto* camera = cam->add<Camera>();
+  camera->clearMode = "color";
+  camera->backgroundColor = {1, 0, 0, 1};
+  camera->viewport = {0, 0, 0.5f, 1};  // the left half
+  auto* pass = cam->add<TestImagePass>();
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "a copying pass" : "an inverting pass");
+    pass->copy = copy;
+    frames(2);
+    const render::RgbaImage img = renderer->readPixels();
+    const Pixel inside = pixelAt(img, kWidth / 4, kHeight / 2);
+    EXPECT_EQ(inside.r, copy ? 255 : 0);
+    EXPECT_EQ(inside.g, copy ? 0 : 255);
+    EXPECT_EQ(inside.b, copy ? 0 : 255);
+    const Pixel outside = pixelAt(img, 3 * kWidth / 4, kHeight / 2);
+    EXPECT_EQ(outside.r + outside.g + outside.b, 0) << "the other half is not the camera's";
+  }
+  EXPECT_GE(pass->calls, 4);
+  pass->setEnabled(false);
+  const int before = pass->calls;
+  frames(1);
+  EXPECT_EQ(pass->calls, before) << "a disabled pass is not run";
+  EXPECT_TRUE(pixelAt(renderer->readPixels(), kWidth / 4, kHeight / 2).red());
+}
 
 TEST_F(GlRender, TheSampleSceneShowsItsRedBoxWhereItProjects) {
   loadGameScene("RenderSample");
