@@ -9,16 +9,6 @@
 
 namespace bolt::flow {
 
-namespace {
-// Length of the UTF-8 sequence starting with `lead`, so a letter is never split in two.
-size_t letterLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-}  // namespace
-
 void AnimateText::findText() {
   if (!textUI.get()) textUI = object().get<ui::Text>();
 }
@@ -59,7 +49,7 @@ void AnimateText::update() {
 void AnimateText::typeLetter() {
   const size_t at = static_cast<size_t>(std::max(i, 0));
   if (at < wordComplete.size()) {
-    const size_t n = std::min(letterLength(static_cast<unsigned char>(wordComplete[at])), wordComplete.size() - at);
+    const size_t n = ui::letterBytes(wordComplete, at);
     showText += wordComplete.substr(at, n);
     i = static_cast<int>(at + n);
   } else {

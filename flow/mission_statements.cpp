@@ -9,16 +9,6 @@
 
 namespace bolt::flow {
 
-namespace {
-// Length of the UTF-8 sequence starting with `lead`, so a letter is never split in two.
-size_t letterLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-}  // namespace
-
 void MissonStatements::start() {
   currentLevel = base::keys::CurrentLevel.get(1);
   textcomp = object().getInChildren<ui::Text>();
@@ -40,7 +30,7 @@ void MissonStatements::onDisable() {
 
 Sequence MissonStatements::typeStatement(std::string statement) {
   for (size_t i = 0; i < statement.size();) {
-    const size_t n = std::min(letterLength(static_cast<unsigned char>(statement[i])), statement.size() - i);
+    const size_t n = ui::letterBytes(statement, i);
     if (ui::Text* t = textcomp.get()) t->text += statement.substr(i, n);
     if (audio::AudioSource* a = tik.get()) a->Play();
     i += n;

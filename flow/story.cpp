@@ -9,16 +9,6 @@
 
 namespace bolt::flow {
 
-namespace {
-// Length of the UTF-8 sequence starting with `lead`, so a letter is never split in two.
-size_t letterLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-}  // namespace
-
 void Story::start() {
   conditiion_checker = true;
   check = false;
@@ -46,7 +36,7 @@ Sequence Story::typeStory() {
   base::setShown(story_canvas, true);
   const std::string statement = missionStatements;
   for (size_t i = 0; i < statement.size();) {
-    const size_t n = std::min(letterLength(static_cast<unsigned char>(statement[i])), statement.size() - i);
+    const size_t n = ui::letterBytes(statement, i);
     if (ui::Text* t = story_statement_text.get()) t->text += statement.substr(i, n);
     i += n;
     co_await wait(letterPause);

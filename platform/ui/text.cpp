@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -44,6 +46,13 @@ std::string ellipsised(render::Draw2D& d, Rect box, std::string_view text, const
 }
 
 }  // namespace
+
+size_t letterBytes(std::string_view s, size_t at) {
+  if (at >= s.size()) return 0;
+  const auto lead = static_cast<unsigned char>(s[at]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return std::min(length, s.size() - at);
+}
 
 size_t codePoints(std::string_view s) {
   size_t n = 0;

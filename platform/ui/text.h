@@ -54,6 +54,9 @@ class Text : public Graphic {
 size_t codePoints(std::string_view s);
 /// `s` cut after `limit` code points.
 std::string firstCodePoints(std::string_view s, size_t limit);
+/// Bytes of the letter (UTF-8 code point) that starts at byte `at`, never past the end of `s`:
+/// what a typewriter adds at a time so that no letter is split in two.
+size_t letterBytes(std::string_view s, size_t at);
 
 /// Parses an overflow name; false for an unknown one.
 bool parseOverflow(std::string_view name, TextOverflow& overflow);

@@ -5,12 +5,23 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace bolt::test {
 namespace {
 
 using K = input::TextEvent::Kind;
+
+// What a typewriter adds at a time: a whole letter, never past the end of a cut-off one.
+TEST(LetterBytes, AWholeLetterAtATimeAndNothingPastTheEnd) {
+  const struct {
+    std::string text;
+    size_t at, bytes;
+  } cases[] = {{"ab", 0, 1}, {"\xC3\xA9t\xC3\xA9", 0, 2}, {"\xC3\xA9t\xC3\xA9", 2, 1}, {"\xE2\x82\xAC", 0, 3},
+               {"\xF0\x9F\x98\x80", 0, 4}, {"a\xE2\x82", 1, 2}, {"ab", 2, 0}, {"", 0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(ui::letterBytes(c.text, c.at), c.bytes) << c.text << " at " << c.at;
+}
 
 /// Where the end-of-edit bindings deliver the name.
 struct Profile : Component {
