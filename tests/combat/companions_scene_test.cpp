@@ -11,17 +11,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-/// Past the cut scene and the briefing, the controls up, the hero kept alive through long waits.
-void begin(MainSceneSession& s, int level, int hero) {
-  s.play(level, hero);
-  s.spareHero();
-  s.advance(3.1);
-  s.click("SkipCut");
-  if (s.shown("name:InstructionPanel")) s.call("name:GameHandler", "GameHandler", "Continue");
-  s.frames(2);
-  ASSERT_TRUE(s.shown("name:TouchCanvas"));
-}
-
 // Key 9, the ninth skill; the HUD's PET button holds the same skill's virtual button.
 void tapSummon(MainSceneSession& s) {
   s.ask({{"cmd", "key"}, {"key", "9"}, {"action", "tap"}});
@@ -38,7 +27,7 @@ TEST(CompanionsScene, EachHeroSummonsItsCompanionWhichGrowsWithTheHerosLevel) {
   MainSceneSession s(32, 0);
   for (const Case& c : {Case{0, "CompanionPup"}, Case{1, "CompanionCub"}, Case{2, "CompanionDrake"}}) {
     SCOPED_TRACE("hero " + std::to_string(c.hero));
-    begin(s, 32, c.hero);
+    s.playToTheControls(32, c.hero);
     EXPECT_TRUE(s.shown("name:Summon"));
     EXPECT_EQ(s.get("name:Summon", "TouchButton", "buttonName"), "Skill9");
     EXPECT_FALSE(s.succeeds({{"cmd", "find"}, {"path", "name:" + c.pet}})) << "no companion before the summon";
@@ -54,7 +43,7 @@ TEST(CompanionsScene, EachHeroSummonsItsCompanionWhichGrowsWithTheHerosLevel) {
 
 TEST(CompanionsScene, ADefeatedRespawnerComesBackAtASpawnPointAndEachDefeatCounts) {
   MainSceneSession s(34, 0);
-  begin(s, 34, 0);
+  s.playToTheControls(34, 0);
   const std::string first = "/Levels/Level34/Enemies/Enemy2";
   ASSERT_TRUE(s.shown(first));
   s.call(first, "StatusC", "Death");

@@ -13,17 +13,6 @@ using Json = nlohmann::json;
 
 bool exists(MainSceneSession& s, const std::string& path) { return s.succeeds({{"cmd", "find"}, {"path", path}}); }
 
-/// Past the cut scene and the briefing, the controls up, the hero kept alive through long waits.
-void begin(MainSceneSession& s, int level, int hero) {
-  s.play(level, hero);
-  s.spareHero();
-  s.advance(3.1);
-  s.click("SkipCut");
-  if (s.shown("name:InstructionPanel")) s.call("name:GameHandler", "GameHandler", "Continue");
-  s.frames(2);
-  ASSERT_TRUE(s.shown("name:TouchCanvas"));
-}
-
 TEST(PowersScene, OddLevelsShowTheBurstEvenLevelsTheSlamAndEachStrikesOnce) {
   struct Case {
     int level;
@@ -32,7 +21,7 @@ TEST(PowersScene, OddLevelsShowTheBurstEvenLevelsTheSlamAndEachStrikesOnce) {
   MainSceneSession s(1, 0);
   for (const Case& c : {Case{1, "Power_btn_2", "Power_btn_1", "PowerBurst"}, Case{2, "Power_btn_1", "Power_btn_2", "PowerSlam"}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
-    begin(s, c.level, 0);
+    s.playToTheControls(c.level, 0);
     EXPECT_TRUE(s.shown("name:" + c.shown));
     EXPECT_FALSE(s.shown("name:" + c.hidden));
     s.click(c.shown);
@@ -48,7 +37,7 @@ TEST(PowersScene, OddLevelsShowTheBurstEvenLevelsTheSlamAndEachStrikesOnce) {
 
 TEST(PowersScene, TheHeroLaunchedAboveTheCapIsPutBackToOneHundred) {
   MainSceneSession s(3, 1);
-  begin(s, 3, 1);
+  s.playToTheControls(3, 1);
   for (double height : {160.0, 100.0}) {
     s.ask({{"cmd", "move"}, {"path", "tag:Player"}, {"position", {4, height, 4}}});
     s.frames(1);
@@ -60,7 +49,7 @@ TEST(PowersScene, TheHeroLaunchedAboveTheCapIsPutBackToOneHundred) {
 
 TEST(PowersScene, TheSpellSoundsSevenTimesAndTheEighthPressHidesIt) {
   MainSceneSession s(2, 2);
-  begin(s, 2, 2);
+  s.playToTheControls(2, 2);
   for (int press = 1; press <= 8; ++press) {
     s.click("MegicSpellButton");
     EXPECT_EQ(s.shown("name:MegicSpellButton"), press <= 7) << "press " << press;
@@ -77,7 +66,7 @@ TEST(PowersScene, EachHeroFiresItsMappedSkillsFromThePickUps) {
   MainSceneSession s(2, 0);
   for (int hero = 0; hero < 3; ++hero) {
     SCOPED_TRACE("hero " + std::to_string(hero));
-    begin(s, 2, hero);
+    s.playToTheControls(2, hero);
     const Json skills = s.get("tag:Player", "PlayerController", "skills");
     ASSERT_TRUE(skills.is_array() && skills.size() >= 8) << skills.dump();
     for (const PickUp& p : {PickUp{"SkillPickup", 6, "getting power"}, PickUp{"PowerOrb", 4, "Lag gya"}}) {
@@ -106,7 +95,7 @@ TEST(PowersScene, TheHudsSkillButtonsFireTheSkillsOfTheHeroInPlay) {
   MainSceneSession s(2, 0);
   for (int hero = 0; hero < 3; ++hero) {
     SCOPED_TRACE("hero " + std::to_string(hero));
-    begin(s, 2, hero);
+    s.playToTheControls(2, hero);
     const Json skills = s.get("tag:Player", "PlayerController", "skills");
     for (const Press& p : presses) {
       const std::string spawn = skills[p.index]["spawn"].get<std::string>();

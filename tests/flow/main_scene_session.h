@@ -62,6 +62,17 @@ class MainSceneSession : public JsonSession {
 
   /// Long waits must not end in the hero's fall to the level's enemies, which freezes the clock.
   void spareHero() { set("tag:Player", "StatusC", "immortal", true); }
+  /// `level` with `hero`, past the cut scene and the briefing, the controls up, the hero kept
+  /// alive through long waits.
+  void playToTheControls(int level, int hero) {
+    play(level, hero);
+    spareHero();
+    advance(3.1);
+    click("SkipCut");
+    if (shown("name:InstructionPanel")) call("name:GameHandler", "GameHandler", "Continue");
+    frames(2);
+    ASSERT_TRUE(shown("name:TouchCanvas"));
+  }
 
   /// The hero in play's health, read from its status sheet.
   int heroHealth() { return asInt(get("tag:Player", "StatusC", "health")); }
