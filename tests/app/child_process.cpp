@@ -152,7 +152,9 @@ DriverSession::~DriverSession() {
 std::string DriverSession::ask(const std::string& line) {
   const std::string text = line + "\n";
   if (write(toChild_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return "";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // A hang detector, not a speed check: a long `advance` under the sanitizers on a two-core
+  // machine that runs two such sessions at once takes tens of seconds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   for (;;) {
     if (auto nl = pending_.find('\n'); nl != std::string::npos) {
       std::string answer = pending_.substr(0, nl);
