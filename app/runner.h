@@ -13,7 +13,9 @@ inline constexpr const char* kLogFileName = "boltcity.log";
 /// A windowed run (not driven) writes the log to `kLogFileName` in the data folder and keeps
 /// only warnings on stderr, informational lines too with `--verbose`.
 /// Returns the process exit code: 0 ok, 1 a script failed or the autopilot did not complete
-/// its level, 2 start-up failed.
+/// its level, 2 start-up failed, 128 + the signal when a headless run was told to stop (its
+/// progress is saved first). A data folder that cannot hold a store does not stop the start:
+/// the progress is kept in memory, and a toast and the log say so.
 int run(const Options& options);
 
 }  // namespace bolt::app

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -50,7 +51,19 @@ bool isDamage(int rc) {
   return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
-Failure sqlFailure(sqlite3* db, int rc) { return Failure{isDamage(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)}; }
+// SQLite says "disk I/O error" for most failed writes; the system's own reason is the one a
+// player can act on, and a full disk is said in plain words.
+std::string sqlMessage(sqlite3* db, int rc) {
+  std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  const int err = db ? sqlite3_system_errno(db) : 0;
+  // SQLite reports a write that found no space as SQLITE_FULL and forgets the errno.
+  if (err == ENOSPC || err == EDQUOT || (rc & 0xff) == SQLITE_FULL) return "the disk is full (" + message + ")";
+  if (err != 0 && (rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB)
+    message += fmt::format(" ({})", std::strerror(err));
+  return message;
+}
+
+Failure sqlFailure(sqlite3* db, int rc) { return Failure{isDamage(rc), sqlMessage(db, rc)}; }
 
 /// The first column of the first row as text ("" when there is no row).
 std::variant<std::string, Failure> queryText(sqlite3* db, const char* sql) {
@@ -122,12 +135,29 @@ std::optional<Failure> checkHeader(const fs::path& file) {
   return std::nullopt;
 }
 
+/// How an existing file is opened: for writing, for reading, or for reading a file whose folder
+/// takes no journal or lock files (nothing may write it then, so SQLite need not look for one).
+enum class Access { Write, Read, ReadFrozen };
+
+/// `file` as an SQLite URI that opens it without journal or lock files.
+std::string frozenUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else uri += c;
+  }
+  return uri + "?immutable=1";
+}
+
 /// Opens an existing file, checks that it is ours and intact, and reads every row.
-std::variant<Opened, Failure> openExisting(const fs::path& file, const SqliteOptions& options, bool readOnly) {
+std::variant<Opened, Failure> openExisting(const fs::path& file, const SqliteOptions& options, Access access) {
   if (auto f = checkHeader(file)) return std::move(*f);
+  const bool readOnly = access != Access::Write;
   sqlite3* raw = nullptr;
-  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
+                    (access == Access::ReadFrozen ? SQLITE_OPEN_URI : 0);
+  const std::string name = access == Access::ReadFrozen ? frozenUri(file) : file.string();
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   OwnedDb db(raw);
   if (rc != SQLITE_OK) return sqlFailure(raw, rc);
   sqlite3_extended_result_codes(raw, 1);
@@ -161,27 +191,42 @@ void removeWithCompanions(const fs::path& file) {
   for (const char* suffix : kCompanionSuffixes) fs::remove(file.string() + suffix, ec);
 }
 
+/// Every row of a file this run may not write (the folder is another process's, or it takes no
+/// writes): read through SQLite's journal when it can, else the file as it stands.
+std::variant<Opened, Failure> readSaved(const fs::path& file, const SqliteOptions& options) {
+  auto attempt = openExisting(file, options, Access::Read);
+  if (auto* f = std::get_if<Failure>(&attempt); f && !f->damaged) attempt = openExisting(file, options, Access::ReadFrozen);
+  return attempt;
+}
+
+/// Makes the empty store at `temp`.
+std::optional<std::string> buildFresh(const fs::path& temp) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  OwnedDb db(raw);
+  if (rc != SQLITE_OK) return sqlFailure(raw, rc).message;
+  auto mode = queryText(raw, "PRAGMA journal_mode = WAL");
+  if (auto* f = std::get_if<Failure>(&mode)) return f->message;
+  if (std::get<std::string>(mode) != "wal") return "the folder does not support a WAL journal";
+  if (auto f = exec(raw, "PRAGMA synchronous = FULL")) return f->message;
+  const std::string schema = fmt::format(
+      "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+      "PRAGMA application_id = {}; PRAGMA user_version = {};",
+      kApplicationId, kSchemaVersion);
+  if (auto f = exec(raw, schema.c_str())) return f->message;
+  // Closing the last connection checkpoints the journal into the file and syncs it.
+  if (sqlite3_close(db.release()) != SQLITE_OK) return "cannot close the new file";
+  return std::nullopt;
+}
+
 /// Builds an empty store under a temporary name and renames it into place, so that `file`
-/// is never seen half made, whenever the process dies.
+/// is never seen half made, whenever the process dies. A failed build leaves nothing behind.
 std::optional<std::string> createFresh(const fs::path& file) {
   const fs::path temp = file.string() + ".new";
   removeWithCompanions(temp);
-  {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    OwnedDb db(raw);
-    if (rc != SQLITE_OK) return sqlFailure(raw, rc).message;
-    auto mode = queryText(raw, "PRAGMA journal_mode = WAL");
-    if (auto* f = std::get_if<Failure>(&mode)) return f->message;
-    if (std::get<std::string>(mode) != "wal") return "the folder does not support a WAL journal";
-    if (auto f = exec(raw, "PRAGMA synchronous = FULL")) return f->message;
-    const std::string schema = fmt::format(
-        "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-        "PRAGMA application_id = {}; PRAGMA user_version = {};",
-        kApplicationId, kSchemaVersion);
-    if (auto f = exec(raw, schema.c_str())) return f->message;
-    // Closing the last connection checkpoints the journal into the file and syncs it.
-    if (sqlite3_close(db.release()) != SQLITE_OK) return "cannot close the new file";
+  if (auto error = buildFresh(temp)) {
+    removeWithCompanions(temp);
+    return error;
   }
   // A journal left without its file (an interrupted move aside) must not meet the new one.
   for (const char* suffix : kCompanionSuffixes) {
@@ -190,7 +235,10 @@ std::optional<std::string> createFresh(const fs::path& file) {
   }
   std::error_code ec;
   fs::rename(temp, file, ec);
-  if (ec) return ec.message();
+  if (ec) {
+    removeWithCompanions(temp);
+    return ec.message();
+  }
   syncFolder(file.parent_path());
   return std::nullopt;
 }
@@ -207,23 +255,46 @@ SqliteBackend::~SqliteBackend() = default;
 Result<std::unique_ptr<SqliteBackend>> SqliteBackend::open(const fs::path& dataDir, Log& log, const SqliteOptions& options) {
   const fs::path file = dataDir / kFileName;
   auto lock = FolderLock::acquire(dataDir / kLockName);
-  if (!lock) return fail(fmt::format("cannot open the progress store in {}: {}", dataDir.string(), lock.error()));
-  std::unique_ptr<SqliteBackend> backend(new SqliteBackend(file, std::move(*lock)));
+  if (!lock)
+    return openReadOnly(file, log, options,
+                        fmt::format("cannot open the progress store in {}: {}", dataDir.string(), lock.error()));
+  if (!lock->held()) return openBeside(file, std::move(*lock), log, options);
+  auto writable = openWritable(file, std::move(*lock), log, options);
+  if (writable) return writable;
+  return openReadOnly(file, log, options, writable.error());
+}
 
-  if (!backend->lock_.held()) {
-    log.print("another Bolt City is using {}; this run's progress will not be saved", dataDir.string());
-    backend->loaded_.emplace();
-    std::error_code ec;
-    if (fs::is_regular_file(file, ec)) {
-      auto attempt = openExisting(file, options, true);
-      if (auto* f = std::get_if<Failure>(&attempt))
-        log.print("progress store: cannot read {}: {}; this run starts from the defaults", file.string(), f->message);
-      else
-        backend->loaded_ = std::move(std::get<Opened>(attempt).rows);
-    }
-    return backend;
+Result<std::unique_ptr<SqliteBackend>> SqliteBackend::openBeside(const fs::path& file, FolderLock lock, Log& log,
+                                                                 const SqliteOptions& options) {
+  log.print("another Bolt City is using {}; this run's progress will not be saved", file.parent_path().string());
+  std::unique_ptr<SqliteBackend> backend(new SqliteBackend(file, std::move(lock)));
+  backend->loaded_.emplace();
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec)) {
+    auto attempt = readSaved(file, options);
+    if (auto* f = std::get_if<Failure>(&attempt))
+      log.print("progress store: cannot read {}: {}; this run starts from the defaults", file.string(), f->message);
+    else
+      backend->loaded_ = std::move(std::get<Opened>(attempt).rows);
   }
+  return backend;
+}
 
+Result<std::unique_ptr<SqliteBackend>> SqliteBackend::openReadOnly(const fs::path& file, Log& log,
+                                                                   const SqliteOptions& options, std::string reason) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return fail(std::move(reason));
+  auto attempt = readSaved(file, options);
+  if (std::holds_alternative<Failure>(attempt)) return fail(std::move(reason));
+  log.print("progress store: {}; the saved progress is shown and this run's progress will not be saved", reason);
+  std::unique_ptr<SqliteBackend> backend(new SqliteBackend(file, FolderLock::notHeld()));
+  backend->loaded_ = std::move(std::get<Opened>(attempt).rows);
+  return backend;
+}
+
+Result<std::unique_ptr<SqliteBackend>> SqliteBackend::openWritable(const fs::path& file, FolderLock lock, Log& log,
+                                                                   const SqliteOptions& options) {
+  std::unique_ptr<SqliteBackend> backend(new SqliteBackend(file, std::move(lock)));
   for (bool movedAside = false;;) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
@@ -231,7 +302,7 @@ Result<std::unique_ptr<SqliteBackend>> SqliteBackend::open(const fs::path& dataD
     if (status.type() == fs::file_type::not_found) {
       if (auto error = createFresh(file))
         return fail(fmt::format("cannot create {}: {}", file.string(), *error));
-      attempt = openExisting(file, options, false);
+      attempt = openExisting(file, options, Access::Write);
     } else if (ec) {
       attempt = Failure{false, ec.message()};
     } else if (!fs::is_regular_file(status)) {
@@ -239,7 +310,7 @@ Result<std::unique_ptr<SqliteBackend>> SqliteBackend::open(const fs::path& dataD
     } else if (fs::file_size(file, ec) == 0 && !ec) {
       attempt = Failure{true, "it is empty"};
     } else {
-      attempt = openExisting(file, options, false);
+      attempt = openExisting(file, options, Access::Write);
     }
 
     if (auto* opened = std::get_if<Opened>(&attempt)) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/store/store_backend.h"
@@ -26,7 +27,9 @@ struct SqliteOptions {
 /// `synchronous=FULL`, so a commit that returned survives a crash or a power cut. Opening
 /// takes the folder's lock (`progress.lock`); when another process holds it, the values are
 /// loaded read-only and commits are accepted but not written. A damaged file is moved aside
-/// (see `moveAside`) and a fresh one is made.
+/// (see `moveAside`) and a fresh one is made. A file that can be read but not written (a
+/// read-only file or folder, a lock that cannot be made, a full disk) is loaded the same
+/// read-only way, so the saved progress still shows.
 class SqliteBackend final : public StoreBackend {
  public:
   static constexpr const char* kFileName = "progress.db";
@@ -34,7 +37,8 @@ class SqliteBackend final : public StoreBackend {
 
   /// Opens or creates the store in `dataDir` (which must exist). Damage, the read-only case
   /// and what was done about them are reported on `log`. An error when the folder or the
-  /// file cannot be used at all (not writable, a failed move aside).
+  /// file cannot be used at all: nothing could be read (no file, or a damaged one that cannot
+  /// be moved aside) and nothing can be written.
   static Result<std::unique_ptr<SqliteBackend>> open(const std::filesystem::path& dataDir, Log& log,
                                                      const SqliteOptions& options = {});
   ~SqliteBackend() override;
@@ -57,6 +61,14 @@ class SqliteBackend final : public StoreBackend {
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
   SqliteBackend(std::filesystem::path file, FolderLock lock);
+  static Result<std::unique_ptr<SqliteBackend>> openWritable(const std::filesystem::path& file, FolderLock lock, Log& log,
+                                                             const SqliteOptions& options);
+  /// Another process holds the lock: its file is read, never written.
+  static Result<std::unique_ptr<SqliteBackend>> openBeside(const std::filesystem::path& file, FolderLock lock, Log& log,
+                                                           const SqliteOptions& options);
+  /// Writing failed for `reason`: the saved values, read-only, or `reason` when none can be read.
+  static Result<std::unique_ptr<SqliteBackend>> openReadOnly(const std::filesystem::path& file, Log& log,
+                                                             const SqliteOptions& options, std::string reason);
   Result<void> prepareStatements();
   void rollback();
 

@@ -13,6 +13,8 @@ class FolderLock {
   /// Opens (creating) `file` and tries the lock without waiting. An error only when the file
   /// cannot be opened; a lock held elsewhere gives an object whose `held()` is false.
   static Result<FolderLock> acquire(const std::filesystem::path& file);
+  /// No lock, for a store that never writes.
+  static FolderLock notHeld() { return FolderLock(-1); }
   FolderLock(FolderLock&& other) noexcept;
   FolderLock& operator=(FolderLock&& other) noexcept;
   FolderLock(const FolderLock&) = delete;

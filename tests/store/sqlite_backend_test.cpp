@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -244,6 +245,70 @@ TEST(SqliteBackend, AFolderThatCannotHoldAStoreIsAnErrorNamingIt) {
   ASSERT_FALSE(blocked);
   EXPECT_NE(blocked.error().find("progress.lock"), std::string::npos) << blocked.error();
   EXPECT_FALSE(fs::exists(dir / "progress.db")) << "nothing is made when the folder cannot be locked";
+}
+
+// A store that can be read but not written shows what was saved and writes nothing. Each case
+// takes the write away in its own way and gives it back after; the permission cases need a user
+// that permissions stop (not root).
+struct UnwritableCase {
+  const char* name;
+  void (*takeAway)(const fs::path& dir);
+  void (*giveBack)(const fs::path& dir);
+  bool byPermission;
+};
+
+const UnwritableCase kUnwritable[] = {
+    {"the lock is a directory",
+     [](const fs::path& d) {
+       fs::remove(d / "progress.lock");
+       fs::create_directory(d / "progress.lock");
+     },
+     [](const fs::path& d) { fs::remove(d / "progress.lock"); }, false},
+    {"the file is read-only",
+     [](const fs::path& d) { fs::permissions(d / "progress.db", fs::perms::owner_read); },
+     [](const fs::path& d) { fs::permissions(d / "progress.db", fs::perms::owner_read | fs::perms::owner_write); }, true},
+    {"the folder and the lock are read-only",
+     [](const fs::path& d) {
+       fs::permissions(d / "progress.lock", fs::perms::owner_read);
+       fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+     },
+     [](const fs::path& d) {
+       fs::permissions(d, fs::perms::owner_all);
+       fs::permissions(d / "progress.lock", fs::perms::owner_read | fs::perms::owner_write);
+     },
+     true},
+};
+
+TEST(SqliteBackend, AStoreThatCanBeReadButNotWrittenShowsTheSavedValuesReadOnly) {
+  for (const UnwritableCase& c : kUnwritable) {
+    SCOPED_TRACE(c.name);
+    if (c.byPermission && ::geteuid() == 0) continue;  // root writes through permissions
+    TempDir dir;
+    Log log = quietLog();
+    {
+      auto first = openSqlite(dir.path(), log);
+      first->setInt("Score", 7);
+      first->setString("Textname", "Player One");
+      ASSERT_TRUE(first->flush());
+    }
+    c.takeAway(dir.path());
+    {
+      Log readLog = quietLog();
+      auto shown = openSqlite(dir.path(), readLog);
+      ASSERT_TRUE(shown);
+      EXPECT_TRUE(shown->readOnly());
+      EXPECT_EQ(shown->getInt("Score"), 7);
+      EXPECT_EQ(shown->getString("Textname"), "Player One");
+      EXPECT_EQ(linesContaining(readLog, "the saved progress is shown and this run's progress will not be saved"), 1)
+          << (readLog.lines().empty() ? "" : readLog.lines()[0]);
+      shown->setInt("Score", 99);
+      EXPECT_TRUE(shown->flush());
+      EXPECT_EQ(shown->getInt("Score"), 99) << "kept in memory for this run";
+    }
+    c.giveBack(dir.path());
+    EXPECT_EQ(openSqlite(dir.path(), log)->getInt("Score"), 7);
+    EXPECT_TRUE(asideNames(dir.path()).empty()) << "nothing readable is set aside";
+  }
 }
 
 // Another connection holds the write lock (as a backup tool might): commits fail, the values
