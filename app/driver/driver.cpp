@@ -9,6 +9,7 @@
 #include "app/driver/args.h"
 #include "app/driver/commands.h"
 #include "app/driver/json_match.h"
+#include "app/driver/line_reader.h"
 #include "platform/core/json_depth.h"
 
 namespace bolt::app {
@@ -146,7 +147,11 @@ std::string Driver::answerLine(std::string_view line) {
 
 void Driver::drive(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) out << answerLine(line) << '\n' << std::flush;
+  while (!quit_) {
+    const LineRead read = readCappedLine(in, line);
+    if (read == LineRead::End) break;
+    out << (read == LineRead::TooLong ? answerText(failure(tooLongLineError())) : answerLine(line)) << '\n' << std::flush;
+  }
 }
 
 int Driver::runScript(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
@@ -156,11 +161,13 @@ int Driver::runScript(const std::filesystem::path& file, std::ostream& out, std:
     return 2;
   }
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  for (int number = 1;; ++number) {
+    const LineRead read = readCappedLine(in, line);
+    if (read == LineRead::End) break;
     const std::string_view text = trimmed(line);
-    if (text.empty() || text.front() == '#') continue;
-    std::string error;
-    const Json command = parseCommand(text, error);
+    if (read == LineRead::Line && (text.empty() || text.front() == '#')) continue;
+    std::string error = read == LineRead::TooLong ? tooLongLineError() : std::string();
+    const Json command = error.empty() ? parseCommand(text, error) : Json(nullptr);
     const Json reply = error.empty() ? answer(command) : failure(error);
     out << answerText(reply) << '\n' << std::flush;
     if (!reply.value("ok", false)) {

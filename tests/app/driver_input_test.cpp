@@ -50,6 +50,32 @@ TEST(Driver, EndOfInputIsQuit) {
             "{\"ok\":true,\"value\":\"Sample\"}\n");
 }
 
+// An endless line must neither grow the driver's memory nor leave the caller without an
+// answer: far past the cap it gets one failure, and the next line is read as usual.
+TEST(Driver, AnOverLongLineGetsOneFailureAndTheDriverReadsOn) {
+  const std::string huge = "{\"cmd\": \"scene\", \"pad\": \"" + std::string(9u << 20, 'x') + "\"}";
+  const std::string tooLong = "{\"ok\":false,\"error\":\"the line is longer than 1048576 bytes, the most a command may take; it was not run\"}\n";
+  const std::string scene = "{\"ok\":true,\"value\":\"Sample\"}\n";
+  const std::vector<std::string> args = {"--headless", "--drive", "--scene", "Sample", "--data-dir", (TempDir() / "d").string()};
+  // in the middle of the input, and as its unterminated last line
+  const RunResult mid = runBoltcity(args, huge + "\n{\"cmd\": \"scene\"}\n");
+  EXPECT_EQ(mid.exitCode, 0) << mid.err;
+  EXPECT_EQ(mid.out, tooLong + scene);
+  const RunResult last = runBoltcity(args, "{\"cmd\": \"scene\"}\n" + huge);
+  EXPECT_EQ(last.exitCode, 0) << last.err;
+  EXPECT_EQ(last.out, scene + tooLong);
+}
+
+TEST(Driver, AnOverLongScriptLineIsAFailureNamingItsLine) {
+  TempDir dir;
+  std::ofstream(dir / "long.txt") << "# a comment\n{\"cmd\": \"scene\"}\n" << std::string(3u << 20, ' ') << "\n{\"cmd\": \"scene\"}\n";
+  const RunResult r = runBoltcity({"--headless", "--script", (dir / "long.txt").string(), "--scene", "Sample",
+                                   "--data-dir", (dir / "d").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "{\"ok\":true,\"value\":\"Sample\"}\n{\"ok\":false,\"error\":\"the line is longer than 1048576 bytes, the most a command may take; it was not run\"}\n");
+  EXPECT_NE(r.err.find("long.txt:3: the line is longer than"), std::string::npos) << r.err;
+}
+
 TEST(Driver, ABrokenSceneFileFailsItsLoadWithTheFileAndPlace) {
   TempDir content;
   std::filesystem::copy(contentDir(), content.path(), std::filesystem::copy_options::recursive);
