@@ -90,7 +90,11 @@ ContentReport checkContent(const fs::path& contentRoot, std::span<const base::Le
   levelOptions.outsideRefsAllowed = true;
 
   ++report.files;
-  if (auto list = library.readBuildList(); !list) report.problems.push_back(list.error());
+  if (auto list = library.readBuildList(); !list)
+    report.problems.push_back(list.error());
+  else if (list->empty())
+    // The game starts with the first scene of the list and refuses to start without one.
+    report.problems.push_back("build.json: /scenes: the build list is empty; the game starts with its first scene");
 
   for (const std::string& rel : jsonFiles(library.root(), "scenes", false)) {
     ++report.files;

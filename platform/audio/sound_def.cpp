@@ -104,6 +104,8 @@ class Reader : public data::FileReader {
         if (ec != std::errc() || p != last || !(beats > 0 && beats <= 64))
           return at(ptr, fmt::format("\"{}\": the length after ':' is a number of beats above 0 and at most 64", token));
       }
+      if (name != "-" && out.size() == kMaxNotesPerLayer)
+        return at(ptr, fmt::format("more than {} notes in one layer", kMaxNotesPerLayer));
       if (noise && name != "-" && name != "x")
         return at(ptr, fmt::format("\"{}\": noise has no pitch: write x for a hit, - for a rest", token));
       if (noise && name == "x") {
@@ -213,6 +215,8 @@ class Reader : public data::FileReader {
     const Json& layers = j["layers"];
     if (!layers.is_array() || layers.empty())
       return at("/layers", fmt::format("expected a non-empty list of layers, got {}", data::describeValue(layers)));
+    if (layers.size() > kMaxLayers)
+      return at("/layers", fmt::format("{} layers, more than the {} a sound may have", layers.size(), kMaxLayers));
     for (size_t i = 0; i < layers.size(); ++i) {
       auto l = layer(layers[i], fmt::format("/layers/{}", i));
       if (!l) return Error{l.error()};

@@ -64,6 +64,11 @@ struct SoundDef {
 
 /// The longest clip a definition may describe; keeps a bad file from asking for gigabytes.
 inline constexpr float kMaxClipSeconds = 60.0f;
+/// Every layer is synthesised over the whole clip, so the count of layers multiplies the work
+/// of a load; the game's richest sound has three.
+inline constexpr size_t kMaxLayers = 32;
+/// Notes in one layer; a long melody has a few dozen.
+inline constexpr size_t kMaxNotesPerLayer = 1024;
 
 /// Reads a definition. `file` names it in messages ("sounds/coin.json"), which read
 /// "file: /json/pointer: what is wrong", as the scene files' do.

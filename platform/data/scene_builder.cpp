@@ -15,6 +15,10 @@ namespace {
 // Deeper than any real scene; keeps a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 200;
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// Ten times the largest scene the game has; template copies count with all their objects, so a
+// small file cannot multiply into millions.
+constexpr size_t kMaxObjectsPerLoad = 100'000;
+constexpr size_t kMaxComponentsPerNode = 64;
 
 constexpr std::array<std::string_view, 9> kNodeKeys{"name",     "tag",   "layer",      "active",  "position",
                                                     "rotation", "scale", "components", "children"};
@@ -38,6 +42,12 @@ std::string describe(const Json& j) {
 }
 
 std::string indexPtr(const std::string& ptr, size_t i) { return fmt::format("{}/{}", ptr, i); }
+
+size_t treeSize(const Object& o) {
+  size_t n = 1;
+  for (const Object* child : o.children()) n += treeSize(*child);
+  return n;
+}
 std::string keyPtr(const std::string& ptr, std::string_view key) { return ptr + "/" + escapePointer(key); }
 
 Result<void> checkKeys(const std::string& rel, const Json& node, const std::string& ptr,
@@ -76,18 +86,6 @@ Result<T> readPlain(const std::string& rel, const Json& j, const std::string& pt
 
 }  // namespace
 
-Result<Json> parseJsonText(const std::string& rel, std::string_view text) {
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-    std::string_view what = e.what();
-    const size_t at = what.find("at line ");
-    std::string_view detail = at == std::string_view::npos ? what : what.substr(at);
-    return fail(fmt::format("{}: malformed JSON {}", rel, detail));
-  }
-}
-
 Result<std::string> readTextFile(const std::filesystem::path& full, const std::string& rel) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(full, ec)) return fail(fmt::format("no file {}", rel));
@@ -117,11 +115,28 @@ Result<std::vector<Object*>> SceneBuilder::build(const std::string& rel, std::st
     r = fail(fmt::format("{}: cannot be loaded: {}", rel, e.what()));
   }
   if (!r) {
+    Error e = named(r.error());
+    library_.loadChain().settle();
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) engine_.destroyNow(*it);
     roots_.clear();
-    return Error{r.error()};
+    return e;
   }
   return roots_;
+}
+
+Error SceneBuilder::named(std::string message) {
+  LoadChain& chain = library_.loadChain();
+  if (chain.named(message)) return fail(std::move(message));
+  // The file the message starts with; the latest of that name is the one being built.
+  for (auto it = docs_.rbegin(); it != docs_.rend(); ++it) {
+    const std::string& rel = (*it)->rel;
+    if (message.size() > rel.size() && message.starts_with(rel) && message.compare(rel.size(), 2, ": ") == 0) {
+      message += (*it)->reachedBy;
+      break;
+    }
+  }
+  chain.setNamed(message);
+  return fail(std::move(message));
 }
 
 Result<void> SceneBuilder::run(const std::string& rel, std::string_view text, bool singleRoot) {
@@ -136,22 +151,29 @@ Result<void> SceneBuilder::run(const std::string& rel, std::string_view text, bo
     if (objects[0].is_object() && objects[0].contains("include"))
       return err(rel, "/objects/0/include", "a template's top-level node cannot be an include");
   }
-  chain_.push_back(rel);
+  const auto entered = library_.loadChain().enter(rel);
   if (auto r = buildList(d, objects, "/objects", nullptr, 0, nullptr); !r) return r;
-  chain_.pop_back();
   return resolvePending();
 }
 
 Result<const SceneBuilder::Doc*> SceneBuilder::addDoc(const std::string& rel, std::string_view text) {
+  LoadChain& chain = library_.loadChain();
+  std::string reachedBy = chain.reachedBy();
+  // The file is not among the docs until it parses, so its own faults get their way here.
+  auto fault = [&](Error e) -> Error {
+    e.message += reachedBy;
+    chain.setNamed(e.message);
+    return e;
+  };
   auto json = parseJsonText(rel, text);
-  if (!json) return Error{json.error()};
+  if (!json) return fault(Error{json.error()});
   if (!json->is_object() || !json->contains("objects"))
-    return err(rel, "", fmt::format("expected {{\"objects\": [...]}}, got {}", describe(*json)));
+    return fault(err(rel, "", fmt::format("expected {{\"objects\": [...]}}, got {}", describe(*json))));
   if (auto r = checkKeys(rel, *json, "", std::array<std::string_view, 1>{"objects"}, "a file"); !r)
-    return Error{r.error()};
+    return fault(Error{r.error()});
   if (!(*json)["objects"].is_array())
-    return err(rel, "/objects", "expected an array of nodes, got " + describe((*json)["objects"]));
-  docs_.push_back(std::make_unique<Doc>(Doc{rel, std::move(*json)}));
+    return fault(err(rel, "/objects", "expected an array of nodes, got " + describe((*json)["objects"])));
+  docs_.push_back(std::make_unique<Doc>(Doc{rel, std::move(*json), std::move(reachedBy)}));
   return docs_.back().get();
 }
 
@@ -181,8 +203,13 @@ Result<void> SceneBuilder::buildInclude(const Doc& d, const Json& node, const st
   auto full = library_.contentFile(inc.get_ref<const std::string&>());
   if (!full) return err(d.rel, incPtr, full.error());
   const std::string rel = full->lexically_relative(library_.root()).generic_string();
-  if (std::find(chain_.begin(), chain_.end(), rel) != chain_.end())
-    return err(d.rel, incPtr, fmt::format("include cycle: {} -> {}", fmt::join(chain_, " -> "), rel));
+  LoadChain& chain = library_.loadChain();
+  if (chain.contains(rel)) {
+    // The message lists the whole chain already; nothing further out adds to it.
+    Error cycle = err(d.rel, incPtr, "include cycle: " + chain.through(rel));
+    chain.setNamed(cycle.message);
+    return cycle;
+  }
   if (depth >= kMaxDepth) return err(d.rel, incPtr, "includes and children nest too deep");
   // The include node's own values are checked before the file is built, so they report first.
   bool active = true;
@@ -201,12 +228,12 @@ Result<void> SceneBuilder::buildInclude(const Doc& d, const Json& node, const st
   }
   auto text = readTextFile(*full, rel);
   if (!text) return err(d.rel, incPtr, text.error());
+  chain.follow(incPtr);
   auto doc = addDoc(rel, *text);
   if (!doc) return Error{doc.error()};
   std::vector<Object*> mine;
-  chain_.push_back(rel);
+  const auto entered = chain.enter(rel);
   if (auto r = buildList(**doc, (*doc)->json["objects"], "/objects", parent, depth + 1, &mine); !r) return r;
-  chain_.pop_back();
   for (Object* o : mine) {
     if (positionJson) o->setLocalPosition(position);
     if (activeJson) o->setActive(active);
@@ -232,8 +259,10 @@ Result<Object*> SceneBuilder::buildNode(const Doc& d, const Json& node, const st
     if (!templ->is_string()) return err(d.rel, tPtr, "expected a template address, got " + describe(*templ));
     address = templ->get<std::string>();
     if (auto f = library_.templateFile(address); !f) return err(d.rel, tPtr, f.error());
+    library_.loadChain().follow(tPtr);
     auto proto = library_.prototype(engine_, address);
-    if (!proto) return fail(fmt::format("{} (needed by {}: {})", proto.error(), d.rel, tPtr));
+    if (!proto) return Error{proto.error()};  // named by the template's own load
+    if (auto r = count(d, tPtr, treeSize(**proto)); !r) return Error{r.error()};
     o = engine_.instantiateInto(into_, **proto, parent);
   } else {
     std::string name = "Object";
@@ -242,6 +271,7 @@ Result<Object*> SceneBuilder::buildNode(const Doc& d, const Json& node, const st
       if (!v) return Error{v.error()};
       name = std::move(*v);
     }
+    if (auto r = count(d, ptr, 1); !r) return Error{r.error()};
     o = engine_.create(std::move(name), parent, &into_);
   }
   if (!parent) roots_.push_back(o);
@@ -303,6 +333,8 @@ Result<void> SceneBuilder::applyProps(const Doc& d, const Json& node, const std:
 Result<void> SceneBuilder::applyComponents(const Doc& d, const Json& list, const std::string& ptr, Object& o,
                                            bool overriding) {
   if (!list.is_array()) return err(d.rel, ptr, "expected an array of components, got " + describe(list));
+  if (list.size() > kMaxComponentsPerNode)
+    return err(d.rel, ptr, fmt::format("{} components on one node, more than the {} a node may have", list.size(), kMaxComponentsPerNode));
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& entry = list[i];
     const std::string p = indexPtr(ptr, i);
@@ -374,6 +406,12 @@ Result<void> SceneBuilder::setFields(const Doc& d, const Json* fields, const std
     if (holdsRefs(*f->type)) pending_.push_back({&c, f, &value, &d, p});
   }
   return {};
+}
+
+Result<void> SceneBuilder::count(const Doc& d, const std::string& ptr, size_t objects) {
+  objects_ += objects;
+  if (objects_ <= kMaxObjectsPerLoad) return {};
+  return err(d.rel, ptr, fmt::format("more than {} objects in one load, copies of templates included", kMaxObjectsPerLoad));
 }
 
 bool SceneBuilder::holdsRefs(const TypeDesc& t) {

@@ -27,6 +27,8 @@ class SceneBuilder {
   struct Doc {
     std::string rel;
     Json json;
+    /// How the load reached this file, appended to its errors (LoadChain::reachedBy).
+    std::string reachedBy;
   };
   /// A field that holds references: set again once every object exists.
   struct Pending {
@@ -37,6 +39,10 @@ class SceneBuilder {
     std::string pointer;
   };
 
+  /// The error with the way its file was reached, unless a load further in named it already.
+  Error named(std::string message);
+  /// Counts objects about to be made; past the cap the load stops.
+  Result<void> count(const Doc& d, const std::string& ptr, size_t objects);
   Result<void> run(const std::string& rel, std::string_view text, bool singleRoot);
   Result<const Doc*> addDoc(const std::string& rel, std::string_view text);
   Result<void> buildList(const Doc& d, const Json& list, const std::string& ptr, Object* parent, int depth,
@@ -58,9 +64,9 @@ class SceneBuilder {
   const LoadOptions options_;
   RefCodec syntaxOnly_;
   std::vector<std::unique_ptr<Doc>> docs_;  // kept for the pending fields' JSON
-  std::vector<std::string> chain_;          // files being built, for include cycles
   std::vector<Object*> roots_;
   std::vector<Pending> pending_;
+  size_t objects_ = 0;
   std::unordered_map<const TypeDesc*, bool> holdsRefs_;
   PathIndex index_;
 };

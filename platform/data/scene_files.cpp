@@ -142,17 +142,24 @@ Result<Object*> SceneLibrary::prototype(Engine& engine, std::string_view address
     if (o && &o->scene() == &engine.assetScene()) return o;
     prototypes_.erase(it);
   }
-  if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), key) != loadingTemplates_.end())
-    return fail(fmt::format("template cycle: {} -> {}", fmt::join(loadingTemplates_, " -> "), key));
-
   const std::string rel = file->lexically_relative(root_).generic_string();
+  // A template that is being built already copies itself, through includes or other templates.
+  if (loadChain_.contains(rel)) {
+    const LoadChain::Step* at = loadChain_.innermost();
+    std::string message = fmt::format("{}: {}: template cycle: {}", at->file, at->pointer, loadChain_.through(rel));
+    loadChain_.setNamed(message);
+    return fail(std::move(message));
+  }
   auto text = readTextFile(*file, rel);
-  if (!text) return Error{text.error()};
-  loadingTemplates_.push_back(key);
+  if (!text) {
+    std::string message = text.error() + loadChain_.reachedBy();
+    loadChain_.setNamed(message);
+    loadChain_.settle();
+    return fail(std::move(message));
+  }
   // Prototypes live dormant in the asset scene: no hooks run until a copy is made.
   SceneBuilder builder(*this, engine, engine.assetScene(), LoadOptions{});
   auto made = builder.build(rel, *text, true);
-  loadingTemplates_.pop_back();
   if (!made) return Error{made.error()};
   Object* root = made->front();
   prototypes_[key] = root->ref();

@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/result.h"
+#include "platform/data/load_chain.h"
 #include "platform/data/value_json.h"
 
 namespace bolt::data {
@@ -62,13 +63,15 @@ class SceneLibrary : public std::enable_shared_from_this<SceneLibrary> {
   /// leave the folder are refused.
   Result<std::filesystem::path> contentFile(std::string_view relative) const;
 
+  /// The files being built right now, across the nested loads of templates.
+  LoadChain& loadChain() { return loadChain_; }
+
  private:
   std::filesystem::path root_;
   std::unordered_map<std::string, ObjectRef> prototypes_;
   /// The lifetime token of the engine whose asset scene the cached prototypes live in.
   std::weak_ptr<const void> cacheEngine_;
-  /// Templates being loaded right now, to name a cycle instead of recursing forever.
-  std::vector<std::string> loadingTemplates_;
+  LoadChain loadChain_;
 };
 
 /// Copies the template into the active scene at a position and rotation (optionally under a

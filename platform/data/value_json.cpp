@@ -262,6 +262,8 @@ Result<void> read(void* dst, const TypeDesc& t, const Json& j, const RefCodec& r
     }
     case Kind::List: {
       if (!j.is_array()) return at(pointer, "expected an array, got " + describe(j));
+      if (j.size() > kMaxListLength)
+        return at(pointer, fmt::format("a list of {} values, more than the {} a list may hold", j.size(), kMaxListLength));
       if (dst) t.resize(dst, j.size());
       for (size_t i = 0; i < j.size(); ++i)
         if (auto r = read(dst ? t.at(dst, i) : nullptr, *t.element, j[i], refs, child(pointer, i)); !r)

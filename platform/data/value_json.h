@@ -40,6 +40,10 @@ Json floatJson(float v);
 /// JSON of one value of type `t` at `value`.
 Json toJson(const void* value, const TypeDesc& t, const RefCodec& refs);
 
+/// The longest list a field takes from a file or the driver; content lists hold dozens, and a
+/// list of millions would stall the load that reads it and every frame that walks it.
+inline constexpr size_t kMaxListLength = 10'000;
+
 /// Sets the value at `value` from JSON. On failure nothing is changed and the message names
 /// `pointer` (the JSON pointer of `j` in its file, "" when there is no file) and what was expected.
 /// A component reference reads its object through `refs.readObject`; when that answers a null

@@ -148,6 +148,29 @@ TEST(SoundDefErrors, NameTheFileThePointerAndTheProblem) {
   }
 }
 
+// Counts a designer can make huge are refused before anything loops over them.
+TEST(SoundDefErrors, HugeCountsAreRefusedNamingTheField) {
+  Json manyLayers = Json::object();
+  manyLayers["layers"] = Json::array();
+  for (int i = 0; i < 20'000; ++i) manyLayers["layers"].push_back(Json{{"wave", "noise"}, {"duration", 1}});
+  std::string melody;
+  for (int i = 0; i < 1025; ++i) melody += "C5 ";
+  const std::pair<Json, const char*> cases[] = {
+      {manyLayers, "sounds/t.json: /layers: 20000 layers, more than the 32 a sound may have"},
+      {Json{{"layers", {{{"wave", "sine"}, {"notes", melody}, {"beat", 0.01}}}}},
+       "sounds/t.json: /layers/0/notes: more than 1024 notes in one layer"},
+  };
+  for (const auto& [json, message] : cases) {
+    auto def = parseSoundDef(json, "sounds/t.json");
+    ASSERT_FALSE(def) << message;
+    EXPECT_EQ(def.error(), message);
+  }
+  std::string full;
+  for (int i = 0; i < 1024; ++i) full += "- ";
+  EXPECT_TRUE(parseSoundDef(Json{{"layers", {{{"wave", "sine"}, {"notes", full + "C5"}, {"beat", 0.01}}}}}, "sounds/t.json"))
+      << "rests are not notes";
+}
+
 TEST(ClipLibrary, FindsDefinitionsByAddressAndRemembersFailures) {
   test::TempDir dir;
   auto write = [&](const std::string& rel, const std::string& text) {

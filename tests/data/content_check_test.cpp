@@ -70,6 +70,31 @@ TEST(ContentCheckTest, EachBadFileGetsOneLine) {
           "animations/wave.json: /wrap: expected \"once\", \"loop\" or \"clamp\", got \"twice\""));
 }
 
+// Counts the game would loop over are refused by the checker as by the loader, and the build
+// list must name a scene to start with, as the game needs.
+TEST(ContentCheckTest, HugeCountsAndAnEmptyBuildListAreProblems) {
+  registerTypes();
+  TempContent c;
+  writeGoodContent(c);
+  c.write("build.json", R"({"scenes": []})");
+  std::string layers = R"({"layers": [)";
+  for (int i = 0; i < 20'000; ++i) layers += std::string(i ? "," : "") + R"({"wave": "noise", "duration": 1})";
+  c.write("sounds/thud.json", layers + "]}");
+  std::string stops;
+  for (int i = 0; i < 10'001; ++i) stops += std::string(i ? "," : "") + R"({"wait": 1})";
+  c.write("levels/level_01.json", R"({"objects": [{"name": "Level", "components": [{"type": "Gadget", "fields": {"stops": [)" + stops + "]}}]}]}");
+  const tools::ContentReport report = tools::checkContent(c.root());
+  EXPECT_THAT(report.problems,
+              UnorderedElementsAre(
+                  "build.json: /scenes: the build list is empty; the game starts with its first scene",
+                  "sounds/thud.json: /layers: 20000 layers, more than the 32 a sound may have",
+                  "levels/level_01.json: /objects/0/components/0/fields/stops: a list of 10001 values, more than the "
+                  "10000 a list may hold",
+                  // the scene that includes it says how the level was reached
+                  "levels/level_01.json: /objects/0/components/0/fields/stops: a list of 10001 values, more than the "
+                  "10000 a list may hold (included by scenes/Main.json: /objects/1/include)"));
+}
+
 /// Runs the real checker; its exit status and everything it printed.
 std::pair<int, std::string> runChecker(const std::string& dir) {
   std::string out;

@@ -110,7 +110,8 @@ TEST_F(SceneErrorsTest, EveryBadInputFailsTheWholeLoadNamingFileAndPointer) {
       {"template cycle",
        {{"templates/Loop.json", R"({"objects": [{"children": [{"template": "template:Loop"}]}]})"}},
        R"({"objects": [{"template": "template:Loop"}]})",
-       "template cycle: template:Loop -> template:Loop",
+       "templates/Loop.json: /objects/0/children/0/template: template cycle: scenes/Test.json -> "
+       "templates/Loop.json -> templates/Loop.json",
        0},
       {"missing override target",
        {{"templates/Missile.json", kMissile}},
@@ -163,6 +164,92 @@ TEST_F(SceneErrorsTest, EveryBadInputFailsTheWholeLoadNamingFileAndPointer) {
     EXPECT_EQ(into.objectCount(), 1u);
     EXPECT_EQ(e.assetScene().objectCount(), c.assets);
     e.destroyNow(into.roots()[0]);
+  }
+}
+
+// The fault is blamed on the file that holds it, and the message says how the load got
+// there: each include and template copy once, innermost first.
+TEST_F(SceneErrorsTest, AFaultInsideAnIncludeNamesItsFileAndTheWayItWasReached) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> files;
+    const char* scene;
+    const char* message;  // the whole message
+  };
+  const Case cases[] = {
+      {"number overflow in a level",
+       {{"levels/big.json", "{\"objects\": [\n {\"name\": \"A\", \"position\": [0, 1e999, 0]}]}"}},
+       R"({"objects": [{"include": "levels/big.json"}]})",
+       "levels/big.json: line 2, column 32: the number 1e999 is too large to hold "
+       "(included by scenes/Test.json: /objects/0/include)"},
+      {"error inside an included file",
+       {{"levels/bad.json", R"({"objects": [{"components": [{"type": "Gadget", "fields": {"on": "yes"}}]}]})"}},
+       R"({"objects": [{"name": "A"}, {"include": "levels/bad.json"}]})",
+       "levels/bad.json: /objects/0/components/0/fields/on: expected true or false, got a string "
+       "(included by scenes/Test.json: /objects/1/include)"},
+      {"dangling reference in an included file",
+       {{"levels/ref.json", R"({"objects": [{"components": [{"type": "Gadget", "fields": {"target": "/Nope"}}]}]})"}},
+       R"({"objects": [{"name": "A"}, {"include": "levels/ref.json"}]})",
+       "levels/ref.json: /objects/0/components/0/fields/target: \"/Nope\": no top-level object \"Nope\" "
+       "(included by scenes/Test.json: /objects/1/include)"},
+      {"error inside a template an included level copies",
+       {{"levels/l.json", R"({"objects": [{"template": "template:Broken"}]})"},
+        {"templates/Broken.json", R"({"objects": [{"components": [{"type": "Gadget", "fields": {"count": 1.5}}]}]})"}},
+       R"({"objects": [{"name": "A"}, {"include": "levels/l.json"}]})",
+       "templates/Broken.json: /objects/0/components/0/fields/count: expected an integer, got 1.5 "
+       "(needed by levels/l.json: /objects/0/template, included by scenes/Test.json: /objects/1/include)"},
+      {"template cycle through an include",
+       {{"levels/l.json", R"({"objects": [{"template": "template:A"}]})"},
+        {"templates/A.json", R"({"objects": [{"name": "A", "children": [{"include": "panels/p.json"}]}]})"},
+        {"panels/p.json", R"({"objects": [{"template": "template:A"}]})"}},
+       R"({"objects": [{"include": "levels/l.json"}]})",
+       "panels/p.json: /objects/0/template: template cycle: scenes/Test.json -> levels/l.json -> templates/A.json -> "
+       "panels/p.json -> templates/A.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempContent dir;
+    data::SceneLibrary lib(dir.root());
+    for (const auto& [rel, text] : c.files) dir.write(rel, text);
+    dir.write("scenes/Test.json", c.scene);
+    Engine e;
+    e.log().echo = false;
+    Scene into(e, "Test", true);
+    auto r = lib.loadScene(e, into, "Test");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), c.message);
+    EXPECT_EQ(into.objectCount(), 0u);
+    // The same library names the way afresh on the next load.
+    auto again = lib.loadScene(e, into, "Test");
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error(), c.message);
+  }
+}
+
+TEST_F(SceneErrorsTest, CountsPastTheirCapsFailTheLoadNamingTheField) {
+  std::string children;
+  for (int i = 0; i < 1000; ++i) children += std::string(i ? "," : "") + R"({"name": "C"})";
+  content.write("templates/Big.json", R"({"objects": [{"name": "Big", "children": [)" + children + "]}]}");
+  std::string copies;
+  for (int i = 0; i < 101; ++i) copies += std::string(i ? "," : "") + R"({"template": "template:Big"})";
+  std::string components;
+  for (int i = 0; i < 65; ++i) components += std::string(i ? "," : "") + R"({"type": "Gadget"})";
+  std::string stops;
+  for (int i = 0; i < 10'001; ++i) stops += std::string(i ? "," : "") + R"({"wait": 1})";
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"objects": [)" + copies + "]}",
+       "scenes/Test.json: /objects/99/template: more than 100000 objects in one load, copies of templates included"},
+      {R"({"objects": [{"components": [)" + components + "]}]}",
+       "scenes/Test.json: /objects/0/components: 65 components on one node, more than the 64 a node may have"},
+      {R"({"objects": [{"components": [{"type": "Gadget", "fields": {"stops": [)" + stops + "]}}]}]}",
+       "scenes/Test.json: /objects/0/components/0/fields/stops: a list of 10001 values, more than the 10000 a list "
+       "may hold"},
+  };
+  for (const auto& [text, message] : cases) {
+    auto r = load(text);
+    ASSERT_FALSE(r) << message;
+    EXPECT_EQ(r.error(), message);
+    EXPECT_TRUE(scene().roots().empty());
   }
 }
 
