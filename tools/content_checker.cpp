@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <functional>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -12,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
 #include "tools/level_rules_check.h"
+#include "tools/navmesh_check.h"
 
 namespace bolt::tools {
 
@@ -46,11 +49,14 @@ void collectTypes(const Object& o, std::set<std::string, std::less<>>& types) {
 /// Loads one file into a scratch dormant scene and removes what it built again; `types`, when
 /// given, receives the type names of the components it built.
 Result<void> loadScratch(Engine& engine, data::SceneLibrary& library, const std::string& rel,
-                         const data::LoadOptions& options, std::set<std::string, std::less<>>* types = nullptr) {
+                         const data::LoadOptions& options, std::set<std::string, std::less<>>* types = nullptr,
+                         const std::function<void(const Object&)>& look = {}) {
   Scene scratch(engine, rel, true);
   auto r = library.loadFile(engine, scratch, rel, options);
   if (types)
     for (const Object* root : scratch.roots()) collectTypes(*root, *types);
+  if (r && look)
+    for (const Object* root : scratch.roots()) look(*root);
   while (!scratch.roots().empty()) engine.destroyNow(scratch.roots().back());
   return r;
 }
@@ -111,12 +117,34 @@ ContentReport checkContent(const fs::path& contentRoot, std::span<const base::Le
     if (!r) report.problems.push_back(r.error());
   }
   std::map<int, LevelContents> levels;
+  std::vector<std::shared_ptr<nav::NavMesh>> cityMeshes;
   for (const std::string& rel : jsonFiles(library.root(), "levels", true)) {
     ++report.files;
     LevelContents contents{.file = rel, .componentTypes = {}};
-    if (auto r = loadScratch(engine, library, rel, levelOptions, &contents.componentTypes); !r)
+    std::vector<std::shared_ptr<nav::NavMesh>> own;
+    auto build = [&](const Object& root) {
+      for (auto& m : buildLevelMeshes(root, rel, report.problems)) own.push_back(std::move(m));
+    };
+    if (auto r = loadScratch(engine, library, rel, levelOptions, &contents.componentTypes, build); !r)
       report.problems.push_back(r.error());
+    // A level with its own surface walks that; the numbered levels walk the city's.
+    auto placements = [&](const std::vector<std::shared_ptr<nav::NavMesh>>& meshes) {
+      return [&, meshes](const Object& root) {
+        for (std::string& p : navPlacementProblems(root, rel, meshes)) report.problems.push_back(std::move(p));
+      };
+    };
+    if (!own.empty()) {
+      (void)loadScratch(engine, library, rel, levelOptions, nullptr, placements(own));
+      for (auto& m : own) cityMeshes.push_back(std::move(m));
+    }
     if (const int n = levelNumberOf(rel)) levels.emplace(n, std::move(contents));
+  }
+  for (const auto& [n, contents] : levels) {
+    const std::string& rel = contents.file;
+    auto check = [&](const Object& root) {
+      for (std::string& p : navPlacementProblems(root, rel, cityMeshes)) report.problems.push_back(std::move(p));
+    };
+    if (!cityMeshes.empty()) (void)loadScratch(engine, library, rel, levelOptions, nullptr, check);
   }
   for (std::string& p : levelRuleProblems(rules, levels)) report.problems.push_back(std::move(p));
   for (const std::string& rel : jsonFiles(library.root(), "sounds", true)) {
