@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -56,6 +57,8 @@ class Reader {
     auto it = j.find(member);
     if (it == j.end()) return;
     if (!it->is_number() || it->get<double>() < 0) return problem(at + "/" + member, "expected a number of at least 0");
+    // Past a float's range the value would read as infinity and every axis step would be NaN.
+    if (it->get<double>() > std::numeric_limits<float>::max()) return problem(at + "/" + member, "number too large");
     out = it->get<float>();
   }
 

@@ -90,6 +90,7 @@ TEST(Bindings, ABadFileIsReportedWithWhereItIsWrongAndTheDefaultsAreUsed) {
       {R"({"axes": [{"name": "Horizontal", "positive": ["lefft"]}]})", "/axes/0/positive/0: unknown key 'lefft'"},
       {R"({"axes": [{"name": "H", "sensitivty": 3}]})", "/axes/0/sensitivty: unknown member"},
       {R"({"axes": [{"name": "H", "gravity": -1}]})", "/axes/0/gravity: expected a number of at least 0"},
+      {R"({"axes": [{"name": "H", "gravity": 3e172}]})", "/axes/0/gravity: number too large"},
       {R"({"axes": [{"name": "H", "gamepadAxis": "stick"}]})", "/axes/0/gamepadAxis: unknown gamepad axis"},
       {R"({"axes": [{"name": "H", "mouse": "z"}]})", "/axes/0/mouse"},
       {R"({"axes": [{"positive": ["a"]}]})", "/axes/0/name: expected a name"},
