@@ -89,23 +89,33 @@ class Game:
 
     def crashed(self, command):
         code = self.proc.wait(timeout=30)
+        if code == 0:  # the player pressed the menu's quit button
+            return Trouble("exit", f"the game ended after {json.dumps(command)}")
         return Trouble("crash", f"exit {code} after {json.dumps(command)}")
 
-    def rss_kb(self):
+    def memory_kb(self):
+        """Resident memory in all, and its anonymous part (the heap and stacks): a machine short
+        of memory takes back file pages (the executable's code) and shrinks the first, never
+        the second, since there is no swap to move it to."""
+        found = {"VmRSS:": 0, "RssAnon:": 0}
         try:
             with open(f"/proc/{self.proc.pid}/status") as f:
                 for line in f:
-                    if line.startswith("VmRSS:"):
-                        return int(line.split()[1])
+                    key = line.split(maxsplit=1)[0] if line.strip() else ""
+                    if key in found:
+                        found[key] = int(line.split()[1])
         except OSError:
             pass
-        return 0
+        return found["VmRSS:"], found["RssAnon:"]
 
     def quit(self):
         try:
             self.send({"cmd": "quit"})
             self.proc.wait(timeout=self.hang_seconds)
-        except (Trouble, subprocess.TimeoutExpired):
+        except Trouble as t:
+            if t.kind != "exit":
+                raise
+        except subprocess.TimeoutExpired:
             self.kill()
             raise Trouble("hang", "the game did not exit after quit")
         finally:
@@ -127,7 +137,7 @@ class Player:
         self.rng = rng
         self.data_dir = data_dir
         self.report = {"seed": args.seed, "commands": 0, "game_seconds": 0.0, "crashes": [],
-                       "hangs": [], "sanitizer": [], "restarts": 0, "loads": 0, "clicks": 0,
+                       "hangs": [], "sanitizer": [], "restarts": 0, "exits": 0, "loads": 0, "clicks": 0,
                        "rss": []}
         self.trace = open(args.trace, "w") if args.trace else None
         self.game = None
@@ -154,13 +164,15 @@ class Player:
         self.start()
         plan = self.plan()
         for scene, seconds in plan:
-            try:
-                self.segment(scene, seconds)
-            except Trouble as t:
-                self.record(t)
-                self.start()
-        self.sample_rss(force=True)
+            end = self.report["game_seconds"] + seconds
+            while self.report["game_seconds"] < end and self.faults() < self.args.max_faults:
+                try:  # after a fault the rest of the segment is played on a new process
+                    self.segment(scene, end)
+                except Trouble as t:
+                    self.record(t)
+                    self.start()
         try:
+            self.sample_rss(force=True)
             self.count_records()
             self.game.quit()
         except Trouble as t:
@@ -180,6 +192,9 @@ class Player:
                 self.report[f"{cmd}_bytes"] = sum(len(json.dumps(v)) for v in values)
 
     def record(self, trouble):
+        if trouble.kind == "exit":
+            self.report["exits"] += 1
+            return
         entry = {"kind": trouble.kind, "detail": trouble.detail,
                  "game_seconds": round(self.report["game_seconds"], 1),
                  "commands": self.report["commands"], "stderr": self.stderr_tail()}
@@ -218,10 +233,12 @@ class Player:
             left -= seconds
         return segments
 
-    def segment(self, scene, seconds):
+    def faults(self):
+        return len(self.report["crashes"]) + len(self.report["hangs"])
+
+    def segment(self, scene, end):
         name, level = scene
         self.load(name, level)
-        end = self.report["game_seconds"] + seconds
         while self.report["game_seconds"] < end:
             self.act(name, level)
             self.sample_rss()
@@ -261,7 +278,7 @@ class Player:
         """Presses one of the buttons the screen shows now, picked at random."""
         if not self.buttons:
             reply = self.send({"cmd": "tree"})
-            if reply.get("ok"):
+            if reply.get("ok") and isinstance(reply.get("value"), dict):
                 self.buttons = sorted(shown_buttons(reply["value"]))
         if not self.buttons:
             return
@@ -284,7 +301,9 @@ class Player:
         self.report["rss"].append({"game_seconds": round(self.report["game_seconds"], 1),
                                    "commands": self.report["commands"],
                                    "restarts": self.report["restarts"],
-                                   "rss_kb": self.game.rss_kb()})
+                                   **dict(zip(("rss_kb", "anon_kb"), self.game.memory_kb()))})
+        if self.args.progress:
+            print(f"soak: {json.dumps(self.report['rss'][-1])}", file=sys.stderr, flush=True)
 
 
 def shown_buttons(node, parent=None):
@@ -310,9 +329,12 @@ def main():
     parser.add_argument("--segment-seconds", type=float, default=60)
     parser.add_argument("--hang-seconds", type=float, default=60,
                         help="real seconds a command may take before the game counts as hung")
+    parser.add_argument("--max-faults", type=int, default=20,
+                        help="crashes and hangs after which the run gives up")
     parser.add_argument("--rss-every", type=float, default=60, help="game seconds between RSS samples")
     parser.add_argument("--restart-chance", type=float, default=0.0005,
                         help="chance per action of quitting and starting the game again")
+    parser.add_argument("--progress", action="store_true", help="prints each RSS sample as it is taken")
     parser.add_argument("--trace", help="writes every command and whether it succeeded to this file")
     parser.add_argument("--report", help="writes the whole report as JSON to this file")
     parser.add_argument("--wrap", default="",
@@ -334,13 +356,14 @@ def main():
     print(f"soak: seed {report['seed']}: {report['commands']} commands, "
           f"{report['game_seconds']:.0f} s of game time, {report['loads']} loads, "
           f"{report['clicks']} clicks, {report['restarts']} restarts, "
+          f"{report['exits']} quits from the menu, "
           f"{len(report['crashes'])} crashes, {len(report['hangs'])} hangs, "
           f"{len(report['sanitizer'])} sanitizer lines; kept at the end: "
           f"{report.get('logs_kept', '?')} log lines ({report.get('logs_bytes', 0) // 1024} KiB), "
           f"{report.get('toasts_kept', '?')} notices ({report.get('toasts_bytes', 0) // 1024} KiB)")
     if rss:
-        print("soak: RSS MB over game time: " + ", ".join(
-            f"{s['game_seconds']:.0f}s={s['rss_kb'] / 1024:.1f}" for s in rss))
+        print("soak: RSS MB (anonymous MB) over game time: " + ", ".join(
+            f"{s['game_seconds']:.0f}s={s['rss_kb'] / 1024:.1f} ({s['anon_kb'] / 1024:.1f})" for s in rss))
     for line in report["sanitizer"][:20]:
         print(f"soak: sanitizer: {line}")
     bad = report["crashes"] or report["hangs"] or report["sanitizer"]
