@@ -2,6 +2,7 @@
 
 #include "app/samples/register_samples.h"
 #include "combat/register_combat.h"
+#include "crosspromo/register_crosspromo.h"
 #include "flow/register_flow.h"
 #include "platform/anim/register_anim.h"
 #include "platform/audio/register_audio.h"
@@ -45,6 +46,7 @@ void registerAllTypes() {
   kits::drone::registerDroneKitTypes();
   presentation::registerPresentationTypes();
   kits::dialogue::registerDialogueKitTypes();
+  crosspromo::registerCrossPromoTypes();
 }
 
 }  // namespace bolt::app
