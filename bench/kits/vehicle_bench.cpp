@@ -18,6 +18,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_rays.h"
 
 namespace bolt::bench {
 namespace {
@@ -77,32 +78,12 @@ struct KitCity {
   std::vector<kits::vehicle::DrivableCar*> cars;
 };
 
-// Bullet alone: the same chassis, springs and tyres, the wheels' rays skipping the chassis as
-// the kit's do, engine force and steering set once so the cars lap in circles.
+// Bullet alone: the same chassis, springs and tyres, the wheels' rays cast by the same caster
+// as the kit's, engine force and steering set once so the cars lap in circles.
 struct BareCity {
-  struct Rays final : btVehicleRaycaster {
-    btCollisionWorld* world = nullptr;
-    const btCollisionObject* chassis = nullptr;
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-      struct Nearest : btCollisionWorld::ClosestRayResultCallback {
-        const btCollisionObject* skip = nullptr;
-        Nearest(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-          return proxy->m_clientObject != skip && ClosestRayResultCallback::needsCollision(proxy);
-        }
-      } hit(from, to);
-      hit.skip = chassis;
-      world->rayTest(from, to, hit);
-      if (!hit.hasHit()) return nullptr;
-      result.m_hitPointInWorld = hit.m_hitPointWorld;
-      result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
-      result.m_distFraction = hit.m_closestHitFraction;
-      return const_cast<btCollisionObject*>(hit.m_collisionObject);
-    }
-  };
   struct Car {
     std::unique_ptr<btRigidBody> body;
-    Rays rays;
+    physics::WheelRays rays;
     std::unique_ptr<btRaycastVehicle> vehicle;
   };
 

@@ -7,6 +7,7 @@
 
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_rays.h"
 #include "platform/physics/world_state.h"
 
 namespace bolt::physics {
@@ -19,34 +20,26 @@ btRigidBody* PhysicsWorld::bulletBody(const Rigidbody& rb, btTransform* comFrame
   return b.body.get();
 }
 
-// Named, not anonymous: Impl (a member of a class with linkage) holds these.
+void* WheelRays::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+  struct Nearest : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* skip = nullptr;
+    Nearest(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return co != skip && co->hasContactResponse() && ClosestRayResultCallback::needsCollision(proxy);
+    }
+  } hit(from, to);
+  hit.skip = chassis;
+  world->rayTest(from, to, hit);
+  if (!hit.hasHit()) return nullptr;
+  result.m_hitPointInWorld = hit.m_hitPointWorld;
+  result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
+  result.m_distFraction = hit.m_closestHitFraction;
+  return const_cast<btCollisionObject*>(hit.m_collisionObject);
+}
+
+// Named, not anonymous: Impl (a member of a class with linkage) holds it.
 namespace vehicle_detail {
-
-// Bullet's own caster only counts rigid bodies, and our static geometry is plain collision
-// objects; it would also find the chassis the rays start in.
-class WheelRays final : public btVehicleRaycaster {
- public:
-  btCollisionWorld* world = nullptr;
-  const btCollisionObject* chassis = nullptr;
-
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct Nearest : btCollisionWorld::ClosestRayResultCallback {
-      const btCollisionObject* skip = nullptr;
-      Nearest(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return co != skip && co->hasContactResponse() && ClosestRayResultCallback::needsCollision(proxy);
-      }
-    } hit(from, to);
-    hit.skip = chassis;
-    world->rayTest(from, to, hit);
-    if (!hit.hasHit()) return nullptr;
-    result.m_hitPointInWorld = hit.m_hitPointWorld;
-    result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
-    result.m_distFraction = hit.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(hit.m_collisionObject);
-  }
-};
 
 struct WheelCommand {
   float steering = 0, engine = 0, brake = 0;
@@ -55,7 +48,7 @@ struct WheelCommand {
 }  // namespace vehicle_detail
 
 struct RaycastVehicle::Impl {
-  vehicle_detail::WheelRays rays;
+  WheelRays rays;
   std::unique_ptr<btRaycastVehicle> car;
   btRigidBody* body = nullptr;
   btTransform comFrame = btTransform::getIdentity();
