@@ -10,6 +10,10 @@ namespace bolt::flow {
 
 using kits::minimap::MiniMapMarker;
 
+void killbigenemise::start() {
+  if (armed) condition = true;
+}
+
 void killbigenemise::update() {
   if (base::LevelCounters::NOK != 2 || !condition) return;
   if (Object* e = E1.get()) e->setActive(true);
@@ -20,6 +24,7 @@ void killbigenemise::reflect() {
   Registry::get()
       .type<killbigenemise>("killbigenemise")
       .field("E1", &killbigenemise::E1)
+      .field("armed", &killbigenemise::armed)
       .staticField("condition", &killbigenemise::condition, Lifetime::Run);
 }
 

@@ -7,12 +7,15 @@ namespace bolt::flow {
 
 /// Reveals `E1` at the second kill once its own `condition` is set. No rule of the game sets
 /// that flag today (enemy defeats set only `base::OneByOneShared::condition`), so as content stands it
-/// stays hidden; a scene or the driver can set the flag.
+/// stays hidden; a scene or the driver can set the flag. A level that means its big wave to come
+/// sets `armed`, which raises the flag when the level starts.
 class killbigenemise : public Component {
  public:
   ObjectRef E1;
+  bool armed = false;
   static inline bool condition = false;
 
+  void start() override;
   void update() override;
   static void reflect();
 };

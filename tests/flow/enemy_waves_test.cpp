@@ -67,6 +67,21 @@ TEST_F(FlowTest, KillBigEnemiesWaitsForItsOwnFlagAtTheSecondCount) {
   EXPECT_FALSE(killbigenemise::condition);
 }
 
+TEST_F(FlowTest, AnArmedBigWaveComesAtTheSecondKillOnly) {
+  Object* wave = make("BigWave", Vec3(0), "", false);
+  add<killbigenemise>(make("Activator"), [&](killbigenemise& k) {
+    k.E1 = wave->ref();
+    k.armed = true;
+  });
+  base::LevelCounters::NOK = 1;
+  frames(2);
+  EXPECT_FALSE(wave->activeSelf()) << "one kill is not yet the second";
+  base::LevelCounters::NOK = 2;
+  frames(1);
+  EXPECT_TRUE(wave->activeSelf());
+  EXPECT_FALSE(killbigenemise::condition) << "the wave comes once";
+}
+
 TEST_F(FlowTest, ClearedMarkersBringOnTheNextGroupAndIconsGoAtTheirCount) {
   Object* objective = make("Objective");
   auto* marker = add<MiniMapMarker>(objective);
