@@ -96,8 +96,8 @@ std::vector<LevelAndHero> everyHeroOn(std::initializer_list<int> levels) {
 // respawners, the tank column, the gauntlet and the boss's drones; and the story levels, whose
 // panel waits for the player (2 and 5 already run with every hero above).
 INSTANTIATE_TEST_SUITE_P(SetPieces, AutoplayLevel,
-                         testing::ValuesIn(everyHeroOn({5, 7, 8, 9, 11, 12, 13, 16, 17, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-                                                        31, 32, 34, 35, 36, 37, 38, 39, 40})),
+                         testing::ValuesIn(everyHeroOn({5, 7, 8, 9, 11, 12, 13, 16, 17, 19, 21, 22, 23, 24, 25, 26, 27,
+                                                        28, 29, 31, 32, 34, 35, 36, 37, 38, 39, 40})),
                          levelAndHeroName);
 
 TEST(Autoplay, GivingUpAtTheTimeLimitFailsWithOneLine) {
