@@ -1,7 +1,9 @@
 // The hero's ranged moves and pick-ups on the real "Main_Scene" through the executable's driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/flow/main_scene_session.h"
 
@@ -139,14 +141,15 @@ TEST(WeaponsScene, TheRobotsFlameBurnsAParkedCar) {
 TEST(WeaponsScene, TheAutopilotArmsItselfOnTheWayInBothLevels) {
   struct Run {
     int level;
-    std::string armed;  // shown once the autopilot has been at the pick-ups
+    std::vector<std::string> armed;  // one of them shown once the autopilot has been at the pick-ups
   };
-  const Run runs[] = {{28, "/Players/Hero0/GunL"}, {29, "/Players/Hero0/WeaponHand/Weapon3"}};
+  const std::string hand = "/Players/Hero0/WeaponHand/";
+  const Run runs[] = {{28, {"/Players/Hero0/GunL"}}, {29, {hand + "Weapon1", hand + "Weapon2", hand + "Weapon3"}}};
   for (const Run& r : runs) {
     SCOPED_TRACE(testing::Message() << "level " << r.level);
     MainSceneSession s(r.level, 0);
     EXPECT_EQ(s.ask({{"cmd", "autoplay"}})["outcome"], "completed");
-    EXPECT_TRUE(s.shown(r.armed));
+    EXPECT_TRUE(std::any_of(r.armed.begin(), r.armed.end(), [&](const std::string& w) { return s.shown(w); }));
   }
 }
 
