@@ -13,6 +13,7 @@ const std::string kStory = "/Levels/Level19/Story";
 
 TEST(MainSceneStory, LevelNineteenAsksInItsIntroAndTheHeroAnswers) {
   MainSceneSession s(19, 0);
+  s.spareHero();  // the rooftop patrol reaches the start within the speech: a revive offer would stop the clock
   s.advance(1);
   EXPECT_TRUE(s.shown(kStory + "/SpeechBoxes/Question"));
   s.advance(5);
