@@ -1,7 +1,10 @@
 #include "app/autopilot.h"
 
+#include "app/autopilot_heal.h"
+
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -54,7 +57,7 @@ Autopilot& Autopilot::install(Engine& engine, AutopilotSettings settings) {
   return ref;
 }
 
-Autopilot::Autopilot(Engine& engine, AutopilotSettings settings) : engine_(engine), settings_(settings), hero_(engine) {
+Autopilot::Autopilot(Engine& engine, AutopilotSettings settings) : engine_(engine), settings_(settings), hero_(engine, PilotHand(PilotSkill::at(settings.skill), settings.seed)) {
   if (!settings_.out) settings_.out = &std::cout;
   startScore_ = base::keys::Score.get();
 }
@@ -97,9 +100,10 @@ void Autopilot::finish(Outcome outcome) {
   hero_.release();
   const int level = base::storedLevel();
   const double played = engine_.time().time - startTime_;
-  resultLine_ = fmt::format("autoplay: level {} hero {} {} kills {} coins {} stars {} time {:.1f} s", level,
+  resultLine_ = fmt::format("autoplay: level {} hero {} {} kills {} coins {} stars {} time {:.1f} s health {}/{} revives {}", level,
                             base::storedHero(), outcomeWord(outcome), base::LevelCounters::NOK,
-                            base::keys::Score.get() - startScore_, base::keys::Stars(level).get(), played);
+                            base::keys::Score.get() - startScore_, base::keys::Stars(level).get(), played,
+                            std::max(heroHealth_, 0), heroMaxHealth_, revives_);
   *settings_.out << resultLine_ << std::endl;
   finishedAt_ = engine_.time().unscaledTime;
 }
@@ -116,6 +120,15 @@ bool Autopilot::resultRevealed() const {
 void Autopilot::watchResult(const Time& clock) {
   if (revealedAt_ < 0 && (resultRevealed() || clock.unscaledTime - finishedAt_ >= kLongestReveal)) revealedAt_ = clock.unscaledTime;
   resultSeen_ = revealedAt_ >= 0 && settings_.closeWindowAfter >= 0 && clock.unscaledTime - revealedAt_ >= settings_.closeWindowAfter;
+}
+
+void Autopilot::readHeroHealth() {
+  Object* hero = engine_.findWithTag("Player");
+  if (!hero) return;
+  if (const HealthReading h = heroHealth(*hero); h.maximum > 0) {
+    heroHealth_ = h.health;
+    heroMaxHealth_ = h.maximum;
+  }
 }
 
 void Autopilot::abandon() {
@@ -140,6 +153,7 @@ void Autopilot::pollInput(Engine& engine) {
       }
     return;
   }
+  readHeroHealth();
   if (Outcome o = checkOutcome(); o != Outcome::Playing) return finish(o);
   if (clock.time - startTime_ >= settings_.gameTimeLimit ||
       clock.unscaledTime - startUnscaled_ >= settings_.gameTimeLimit + kFrozenClockGrace) {
@@ -152,6 +166,7 @@ void Autopilot::pollInput(Engine& engine) {
     // focus goes on once the window has it again, as the player back at it would resume.
     for (std::string_view name : {"WatchVideo", "SkipCut", "Continue", "Resume"})
       if ((name != "Resume" || engine.windowFocused()) && pressIfShown(name)) {
+        if (name == "WatchVideo") ++revives_;
         nextPress_ = clock.unscaledTime + kPressEvery;
         break;
       }

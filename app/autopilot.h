@@ -1,5 +1,6 @@
 #pragma once
 // The autopilot of --autoplay: plays the stored level through the UI and the input layer.
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -17,13 +18,18 @@ struct AutopilotSettings {
   /// Windowed runs: the window closes this many real seconds after the result screen has
   /// finished revealing itself, so the player sees it whole; negative keeps it open.
   double closeWindowAfter = 4.0;
+  /// How sharp the pilot plays, 0 to 1 (`PilotSkill::at`); 1 is a player without hesitation.
+  double skill = 0.5;
+  /// Seeds the pilot's reaction times and aim errors: the same seed plays the same run.
+  uint64_t seed = 1;
 };
 
 /// Plays "Main_Scene" as a player would: presses the buttons it would press (skip, continue,
 /// watch a video to revive) by their object names through the UI system, and walks and fights
 /// with the hero through the virtual axes and Fire1 (`HeroPilot`). The run ends when the
 /// level controller shows its completed or failed canvas, or at the game-time limit; then it
-/// writes one line (`autoplay: level 2 hero 0 completed kills 5 coins 500 stars 3 time 71.2 s`).
+/// writes one line (`autoplay: level 2 hero 0 completed kills 5 coins 500 stars 3 time 71.2 s
+/// health 80/100 revives 0`).
 /// A system, so the same pilot runs in the headless loop and in the real-time window loop.
 class Autopilot : public System {
  public:
@@ -56,6 +62,7 @@ class Autopilot : public System {
   /// The result screen shows everything it reveals step by step.
   bool resultRevealed() const;
   void watchResult(const Time& clock);
+  void readHeroHealth();
 
   Engine& engine_;
   AutopilotSettings settings_;
@@ -69,6 +76,9 @@ class Autopilot : public System {
   double revealedAt_ = -1;     // unscaled time the result screen was whole
   bool resultSeen_ = false;
   bool closeRequested_ = false;
+  // the hero's health as last shown (a fallen or hidden hero keeps the last reading)
+  int heroHealth_ = 0, heroMaxHealth_ = 0;
+  int revives_ = 0;  // rewarded videos watched to get back up
 };
 
 }  // namespace bolt::app

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/autopilot_blast.h"
+#include "app/autopilot_heal.h"
 #include "app/autopilot_pets.h"
 #include "app/autopilot_pickups.h"
 #include "app/autopilot_soccer.h"
@@ -26,8 +27,8 @@ namespace bolt::app {
 
 namespace {
 
-constexpr double kChoiceEvery = 0.25;
-constexpr double kFireEvery = 0.2;
+// A facing error holds for this long, as a player's hand settles on a wrong angle for a while.
+constexpr double kAimHolds = 0.6;
 // A special move now and then between strikes, not one on every frame the button is back.
 constexpr double kSpecialEvery = 1.0;
 // A target the hero has not come 0.3 units closer to for this long is left for a while.
@@ -99,12 +100,16 @@ void HeroPilot::useLevelPower() {
   }
 }
 
-void HeroPilot::release() {
+void HeroPilot::restStick() {
   if (auto* in = engine_.service<input::Input>(); in && stickSet_) {
     in->setVirtualAxis("Horizontal", 0);
     in->setVirtualAxis("Vertical", 0);
   }
   stickSet_ = false;
+}
+
+void HeroPilot::release() {
+  restStick();
   target_ = {};
   kind_ = Kind::None;
 }
@@ -142,6 +147,11 @@ void HeroPilot::choose(Object& hero, double now) {
   const Candidate* best = nullptr;
   for (const Candidate& c : candidates)
     if (!shunned(*c.object, now) && (!best || c.distance < best->distance)) best = &c;
+  Candidate heal;
+  if (Object* pickup = healPickupWanted(engine_, hero, hand_.skill().healBelow); pickup && !shunned(*pickup, now)) {
+    heal = {pickup, Kind::Objective, flatDistance(hero.position(), pickup->position())};
+    best = &heal;
+  }
   if (!best) {
     target_ = {};
     kind_ = Kind::None;
@@ -153,6 +163,7 @@ void HeroPilot::choose(Object& hero, double now) {
     bestDistance_ = best->distance;
     lastProgress_ = now;
     arrivedAt_ = -1;
+    actAfter_ = now + hand_.reactionTime();
   }
   kind_ = best->kind;
   replan(hero, *best->object);
@@ -191,9 +202,18 @@ void HeroPilot::steer(Object& hero, Vec3 direction, float magnitude) {
   stickSet_ = true;
 }
 
+void HeroPilot::aimAt(Object& hero, Vec3 toTarget, double now) {
+  if (now >= nextAim_) {
+    nextAim_ = now + kAimHolds;
+    aimOffset_ = hand_.aimOffset();
+  }
+  const float c = std::cos(aimOffset_), s = std::sin(aimOffset_);
+  steer(hero, Vec3(c * toTarget.x - s * toTarget.z, 0, s * toTarget.x + c * toTarget.z), 0.05f);
+}
+
 void HeroPilot::tapFire(double now) {
   if (now < nextFire_) return;
-  nextFire_ = now + kFireEvery;
+  nextFire_ = now + hand_.skill().fireEvery;
   if (auto* in = engine_.service<input::Input>()) {
     in->pressVirtualButton("Fire1");
     in->releaseVirtualButton("Fire1");
@@ -272,12 +292,18 @@ void HeroPilot::tick(double now) {
   Object* t = target_.get();
   const bool lost = !target_.isNull() && (!t || !t->activeInHierarchy() || t->pendingRemoval() || (kind_ == Kind::Enemy && !isLiveEnemy(*t)));
   if (lost || now >= nextChoice_) {
-    nextChoice_ = now + kChoiceEvery;
+    nextChoice_ = now + hand_.skill().choiceEvery;
     choose(*hero, now);
     t = target_.get();
   }
   if (!t) {
     release();
+    return;
+  }
+  if (now < actAfter_) {
+    // The new target is not yet taken in: the stick rests a moment.
+    restStick();
+    lastProgress_ = now;
     return;
   }
 
@@ -291,7 +317,7 @@ void HeroPilot::tick(double now) {
   if (strikes && distance <= reach) {
     // Face it with the lightest touch of the stick (the controller turns toward the stick and
     // barely steps), and swing.
-    steer(*hero, goal - here, 0.05f);
+    aimAt(*hero, goal - here, now);
     tapFire(now);
     if (kind_ == Kind::Enemy) useSpecialMove(now);
     lastProgress_ = now;

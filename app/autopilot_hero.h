@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/autopilot_cars.h"
+#include "app/autopilot_skill.h"
 #include "app/autopilot_turret.h"
 #include "platform/core/engine.h"
 
@@ -19,9 +20,13 @@ namespace bolt::app {
 /// left alone for a while. A hero with two bodies switches body now and then, through the
 /// switch button its controls show ("bane_btn" / "tiger_btn"). Beside an enemy it also presses
 /// the hero's special-move buttons in turn, those shown and usable, as a player would.
+/// Its hand (`PilotHand`) sets how sharp it plays: a new target is acted on only after a
+/// reaction time, the facing of a strike is off by a seeded error, taps and looks come slower,
+/// and below a share of its health it walks to a heal pick-up first.
 class HeroPilot {
  public:
-  explicit HeroPilot(Engine& engine) : engine_(engine), turret_(engine), cars_(engine) {}
+  explicit HeroPilot(Engine& engine, PilotHand hand = PilotHand(PilotSkill{}, 1))
+      : engine_(engine), hand_(hand), turret_(engine), cars_(engine) {}
 
   /// One frame of steering; `now` is game time.
   void tick(double now);
@@ -39,10 +44,12 @@ class HeroPilot {
     float distance = 0;
   };
   void choose(Object& hero, double now);
+  void aimAt(Object& hero, Vec3 toTarget, double now);
   void collectObjectives(Object& o, Object& hero, std::vector<Candidate>& out) const;
   void replan(Object& hero, Object& target);
   Vec3 nextCorner(Object& hero, Vec3 goal) const;
   void steer(Object& hero, Vec3 direction, float magnitude);
+  void restStick();
   void tapFire(double now);
   void useLevelPower();
   void switchBodyNowAndThen(double now);
@@ -52,6 +59,7 @@ class HeroPilot {
   void shun(ObjectRef o, double now, double seconds);
 
   Engine& engine_;
+  PilotHand hand_;
   ObjectRef target_;
   Kind kind_ = Kind::None;
   std::vector<Vec3> path_;
@@ -65,6 +73,9 @@ class HeroPilot {
   double arrivedAt_ = -1;
   double nextJump_ = 0;
   double nextSwitch_ = -1;
+  double actAfter_ = 0;     // the reaction to the current target is over
+  double nextAim_ = 0;      // when the facing error is drawn again
+  float aimOffset_ = 0;
   std::unordered_map<uint64_t, double> shunnedUntil_;  // object serial -> game time
   bool stickSet_ = false;
   bool powerUsed_ = false;

@@ -47,7 +47,7 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
                         ->type_name("FILE");
   drive->excludes(scriptOpt);
   auto* sceneOpt = cli.add_option("--scene", scene, "starts in this scene instead of the first of the build list")->type_name("NAME");
-  auto* seedOpt = cli.add_option("--seed", seed, "seeds the random service, for reproducible runs")
+  auto* seedOpt = cli.add_option("--seed", seed, "seeds the random service and the autopilot's hand, for reproducible runs")
                       ->check([](const std::string& v) -> std::string {
                         uint64_t n = 0;
                         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
@@ -79,6 +79,11 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
                                    "the autopilot plays the stored level with the stored hero (scene Main_Scene unless --scene); "
                                    "prints one result line, exits 0 when the level was completed, 1 otherwise");
   cli.add_option("--autoplay-limit", o.autoplayLimit, "game seconds after which the autopilot gives up")
+      ->capture_default_str()
+      ->type_name("S");
+  cli.add_option("--autopilot-skill", o.autopilotSkill,
+                 "how sharp the autopilot plays, from 0 (slow to react, poor aim) to 1 (no hesitation); the pilot's "
+                 "reactions and aim follow --seed")
       ->capture_default_str()
       ->type_name("S");
   autoplayOpt->excludes(drive)->excludes(scriptOpt)->excludes(screenshotOpt);
@@ -127,6 +132,7 @@ std::variant<Options, ParseExit> parseCommandLine(int argc, const char* const* a
     o.hero = hero;
   }
   if (!(o.autoplayLimit > 0.0 && o.autoplayLimit <= 86400.0)) return usage("--autoplay-limit must be above 0 and at most 86400 seconds");
+  if (!(o.autopilotSkill >= 0.0 && o.autopilotSkill <= 1.0)) return usage("--autopilot-skill must be from 0 to 1");
   if (*scriptOpt) o.script = script;
   if (*sceneOpt) o.scene = scene;
   if (*seedOpt) o.seed = seed;

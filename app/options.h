@@ -47,6 +47,8 @@ struct Options {
   bool autoplay = false;
   /// Game seconds after which an autoplay run gives up as failed.
   double autoplayLimit = 900.0;
+  /// How sharp the autopilot plays, 0 to 1 (1: no hesitation, no aim error).
+  double autopilotSkill = 0.5;
 };
 
 /// What parsing asks the caller to do: run with the options, or exit with a code after the

@@ -137,6 +137,8 @@ int run(const Options& options) {
     AutopilotSettings settings;
     settings.gameTimeLimit = options.autoplayLimit;
     settings.out = &std::cout;
+    settings.skill = options.autopilotSkill;
+    settings.seed = options.seed.value_or(1);
     pilot = &Autopilot::install(engine, settings);
   }
 

@@ -10,7 +10,7 @@
 namespace bolt::test {
 namespace {
 
-const std::regex kResultLine(R"(^autoplay: level (\d+) hero (\d+) (completed|failed|timeout) kills (\d+) coins (-?\d+) stars (\d) time ([0-9.]+) s\n$)");
+const std::regex kResultLine(R"(^autoplay: level (\d+) hero (\d+) (completed|failed|timeout) kills (\d+) coins (-?\d+) stars (\d) time ([0-9.]+) s health (-?\d+)/(\d+) revives (\d+)\n$)");
 
 RunResult autoplay(const TempDir& dir, const std::vector<std::string>& extra) {
   std::vector<std::string> args{"--headless", "--autoplay", "--data-dir", (dir / "data").string()};
@@ -47,6 +47,8 @@ TEST_P(AutoplayLevel, Completes) {
   EXPECT_GE(kills * 100 + 10 * kRocketStrikesAtMost + 20 * kTrailCoinsAtMost, coins);
   EXPECT_GE(stars, 1);
   EXPECT_LE(std::stod(m[7]), 900.0);
+  EXPECT_GT(std::stoi(m[8]), 0);
+  EXPECT_LE(std::stoi(m[8]), std::stoi(m[9]));
   // Set pieces that leave a line of their own on the way: a goal kicked in the stadium shows
   // on its score board before the next kick.
   static const std::map<int, std::string> kSetPieceLines{{25, "the score board reads 1"}};
@@ -111,6 +113,17 @@ TEST(Autoplay, GivingUpAtTheTimeLimitFailsWithOneLine) {
   EXPECT_EQ(r.exitCode, 1);
 }
 
+// The pilot's hand follows the seed: one seed plays the same run twice, to the last word.
+TEST(Autoplay, TheSameSeedGivesTheSameResultLine) {
+  std::string lines[2];
+  for (std::string& line : lines) {
+    TempDir dir;
+    line = autoplay(dir, {"--level", "3", "--hero", "1", "--seed", "7", "--autopilot-skill", "0.3"}).out;
+  }
+  EXPECT_TRUE(std::regex_match(lines[0], kResultLine)) << lines[0];
+  EXPECT_EQ(lines[0], lines[1]);
+}
+
 TEST(Autoplay, LevelAndHeroOptionsAreCheckedAndStoredBeforeTheFirstScene) {
   TempDir dir;
   const std::string data = (dir / "data").string();
@@ -123,6 +136,8 @@ TEST(Autoplay, LevelAndHeroOptionsAreCheckedAndStoredBeforeTheFirstScene) {
       {{"--hero", "3"}, "--hero must be from 0 to 2, got 3"},    {{"--hero", "-1"}, "--hero must be from 0 to 2"},
       {{"--level", "two"}, "--level"},                           {{"--autoplay", "--drive"}, "excludes"},
       {{"--autoplay-limit", "0"}, "--autoplay-limit"},
+      {{"--autopilot-skill", "1.5"}, "--autopilot-skill must be from 0 to 1"},
+      {{"--autopilot-skill", "-0.1"}, "--autopilot-skill must be from 0 to 1"},
   };
   for (const Case& c : refused) {
     std::vector<std::string> args{"--headless", "--data-dir", data};
@@ -138,7 +153,7 @@ TEST(Autoplay, LevelAndHeroOptionsAreCheckedAndStoredBeforeTheFirstScene) {
                                        "\n");
   EXPECT_EQ(stored.out, "{\"ok\":true,\"value\":40}\n{\"ok\":true,\"value\":2}\n");
   const RunResult help = runBoltcity({"--help"});
-  for (const char* option : {"--level", "--hero", "--autoplay", "--autoplay-limit"})
+  for (const char* option : {"--level", "--hero", "--autoplay", "--autoplay-limit", "--autopilot-skill", "--seed"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
