@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/autopilot_blast.h"
+#include "app/autopilot_boss.h"
 #include "app/autopilot_heal.h"
 #include "app/autopilot_pets.h"
 #include "app/autopilot_pickups.h"
@@ -289,6 +290,7 @@ void HeroPilot::tick(double now) {
   pressPickButton(engine_);
   kickBallWhenStill(engine_);
   turret_.tick(now);
+  if (const Vec3 away = awayFromBossSlam(engine_, *hero); away != Vec3(0)) return steer(*hero, away, 1.0f);
   Object* t = target_.get();
   const bool lost = !target_.isNull() && (!t || !t->activeInHierarchy() || t->pendingRemoval() || (kind_ == Kind::Enemy && !isLiveEnemy(*t)));
   if (lost || now >= nextChoice_) {

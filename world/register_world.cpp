@@ -32,6 +32,8 @@
 #include "world/target_player.h"
 #include "world/torret.h"
 #include "world/turbine.h"
+#include "world/boss_attacks.h"
+#include "world/boss_health_bar.h"
 
 namespace bolt::world {
 
@@ -88,6 +90,8 @@ void registerWorldTypes() {
   Coins_Pick::reflect();
   Coins_Trig::reflect();
   Coins::reflect();
+  BossAttacks::reflect();
+  BossHealthBar::reflect();
 }
 
 }  // namespace bolt::world
