@@ -10,6 +10,13 @@ void EnemyAI::start() {
   AiFighter::start();
   home_ = object().position();
   if (Combatant* s = sheet()) healthSeen_ = s->currentHealth();
+  showAim(false);
+}
+
+void EnemyAI::onDisable() {
+  AiFighter::onDisable();
+  aiming_ = false;
+  showAim(false);
 }
 
 Object* EnemyAI::seek() {
@@ -44,11 +51,16 @@ Object* EnemyAI::seek() {
 }
 
 void EnemyAI::think() {
+  tidyShots();
   if (Object* t = seek()) {
     waitUntil_ = -1;
-    engage(*t);
+    fight(*t);
     return;
   }
+  // A hero seen again later is flanked and covered from afresh.
+  flanking_ = {};
+  flankSide_ = 0;
+  cover_ = {};
   patrol();
 }
 
@@ -90,7 +102,25 @@ void EnemyAI::reflect() {
       .field("loseRadius", &EnemyAI::loseRadius)
       .field("lookInterval", &EnemyAI::lookInterval)
       .field("patrolPoints", &EnemyAI::patrolPoints)
-      .field("patrolWait", &EnemyAI::patrolWait);
+      .field("patrolWait", &EnemyAI::patrolWait)
+      .field("tactic", &EnemyAI::tactic)
+      .field("flankOffset", &EnemyAI::flankOffset)
+      .field("coverPoints", &EnemyAI::coverPoints)
+      .field("coverTag", &EnemyAI::coverTag)
+      .field("coverReach", &EnemyAI::coverReach)
+      .field("coverStandOff", &EnemyAI::coverStandOff)
+      .field("coverLeaveDistance", &EnemyAI::coverLeaveDistance)
+      .field("shotTemplate", &EnemyAI::shotTemplate)
+      .field("muzzle", &EnemyAI::muzzle)
+      .field("aimMarker", &EnemyAI::aimMarker)
+      .field("shotRange", &EnemyAI::shotRange)
+      .field("shotDistance", &EnemyAI::shotDistance)
+      .field("shotCooldown", &EnemyAI::shotCooldown)
+      .field("shotWindUp", &EnemyAI::shotWindUp)
+      .field("shotSpeed", &EnemyAI::shotSpeed)
+      .field("shotLife", &EnemyAI::shotLife)
+      .field("shotSpread", &EnemyAI::shotSpread)
+      .field("closeQuarters", &EnemyAI::closeQuarters);
 }
 
 }  // namespace bolt::kits::combat
