@@ -59,10 +59,12 @@ def parse_result(level, hero, stdout):
                int(m["max_health"]), int(m["stars"]), int(m["revives"]), int(m["kills"]))
 
 
-def play(exe, level, hero, seed, skill):
+def play(exe, level, hero, seed, skill, content=None):
     with tempfile.TemporaryDirectory(prefix="balance-") as data:
         cmd = [str(exe), "--headless", "--autoplay", "--data-dir", data, "--level", str(level), "--hero", str(hero),
                "--seed", str(seed), "--autopilot-skill", str(skill)]
+        if content:
+            cmd += ["--content", str(content)]
         try:
             done = subprocess.run(cmd, capture_output=True, text=True, timeout=RUN_TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -70,10 +72,10 @@ def play(exe, level, hero, seed, skill):
         return parse_result(level, hero, done.stdout)
 
 
-def play_all(exe, seed, skill, jobs, levels):
+def play_all(exe, seed, skill, jobs, levels, content=None):
     pairs = [(level, hero) for level in levels for hero in HEROES]
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        runs = list(pool.map(lambda p: play(exe, p[0], p[1], seed, skill), pairs))
+        runs = list(pool.map(lambda p: play(exe, p[0], p[1], seed, skill, content), pairs))
     return sorted(runs, key=lambda r: (r.level, r.hero))
 
 
@@ -174,6 +176,7 @@ def main(argv=None):
     ap.add_argument("--skill", type=float, default=0.5, help="the autopilot's skill, 0 to 1 (default 0.5)")
     ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 1, help="runs at once (default the cores)")
     ap.add_argument("--levels", type=level_list, default=list(LEVELS), help="the levels to play (default 1-40)")
+    ap.add_argument("--content", type=Path, help="the content folder to play (default the game's own)")
     ap.add_argument("--check", action="store_true", help="exit 1 when a pair does not complete, listing them")
     ap.add_argument("--no-chart", action="store_true", help="leave out balance.png")
     args = ap.parse_args(argv)
@@ -183,7 +186,7 @@ def main(argv=None):
     if not exe.is_file():
         ap.error(f"no game at {exe}: build it first")
 
-    runs = play_all(exe, args.seed, args.skill, max(args.jobs, 1), args.levels)
+    runs = play_all(exe, args.seed, args.skill, max(args.jobs, 1), args.levels, args.content)
     args.out_dir.mkdir(parents=True, exist_ok=True)
     (args.out_dir / "balance.md").write_text(markdown(runs, args.seed, args.skill))
     write_csv(runs, args.out_dir / "balance.csv")
