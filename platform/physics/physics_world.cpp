@@ -39,6 +39,18 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return a >= 0 && b >= 0 && state->mayTouch(a, b);
 }
 
+const KindsOfType& PhysicsWorld::State::kindsOf(const Component& c) {
+  const auto [it, isNew] = kinds.try_emplace(&c.type());
+  if (isNew) {
+    KindsOfType& k = it->second;
+    k.rigidbody = dynamic_cast<const Rigidbody*>(&c) != nullptr;
+    k.collider = dynamic_cast<const Collider*>(&c) != nullptr;
+    k.mesh = dynamic_cast<const MeshCollider*>(&c) != nullptr;
+    k.mover = dynamic_cast<const CharacterMover*>(&c) != nullptr;
+  }
+  return it->second;
+}
+
 PhysicsWorld::State::State() {
   filter.state = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -168,13 +180,13 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
     slot.collider = &c;
     slot.object = &c.object();
   }
-  if (dynamic_cast<CharacterMover*>(&c)) invalidateTree(c.object());
+  if (s_->kindsOf(c).mover) invalidateTree(c.object());
   else invalidate(c.object());
 }
 
 void PhysicsWorld::colliderDisabled(Collider& c) {
   if (c.worldId_ < 0) return;
-  if (dynamic_cast<CharacterMover*>(&c)) invalidateTree(c.object());
+  if (s_->kindsOf(c).mover) invalidateTree(c.object());
   else invalidate(c.object());
 }
 

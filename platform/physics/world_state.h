@@ -7,16 +7,29 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/core/registry.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/contact_interest.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/trigger_pairs.h"
 
 namespace bolt::physics {
+
+/// Which of the physics world's component kinds a registered type is. Every component of a
+/// type has the same C++ class, so the answer is taken once per type rather than by casting
+/// each component whenever its object is built or torn down.
+struct KindsOfType {
+  bool rigidbody = false;
+  bool collider = false;
+  bool mesh = false;
+  bool mover = false;
+};
 
 /// How a collision object moves: static ones only when their object is teleported.
 enum class Motion : uint8_t { Static, Kinematic, Dynamic };
@@ -156,10 +169,14 @@ struct PhysicsWorld::State {
   std::vector<ContactEvent> exits, enters, stays;
 
   std::vector<std::string> tagNames;  // the tags given bits so far, in bit order
+  std::unordered_map<const ComponentType*, KindsOfType> kinds;
 
   State();
   ~State();
   bool mayTouch(int32_t a, int32_t b) const;
+  const KindsOfType& kindsOf(const Component& c);
+  Rigidbody* rigidbodyOf(Component& c) { return kindsOf(c).rigidbody ? static_cast<Rigidbody*>(&c) : nullptr; }
+  Collider* colliderOf(Component& c) { return kindsOf(c).collider ? static_cast<Collider*>(&c) : nullptr; }
   /// The bit for `tag`, given the next free one the first time it is asked for.
   uint32_t tagBit(std::string_view tag);
   /// What the object's tag and contact hooks say about its colliders' trigger pairs.

@@ -89,18 +89,19 @@ btVector3 inertiaOf(const btCollisionShape* shape, float mass) {
   return inertia;
 }
 
-Rigidbody* activeBody(const Object& o) {
+Rigidbody* activeBody(PhysicsWorld::State& s, const Object& o) {
   for (const auto& c : o.components())
-    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+    if (auto* rb = s.rigidbodyOf(*c); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 
 // An object whose colliders move with it: one with a body, or a character mover.
-bool carries(const Object& o) {
+bool carries(PhysicsWorld::State& s, const Object& o) {
   for (const auto& c : o.components()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->worldId() >= 0) return true;
-    if (auto* m = dynamic_cast<CharacterMover*>(c.get()); m && m->worldId() >= 0) return true;
+    const KindsOfType& k = s.kindsOf(*c);
+    if (k.rigidbody && static_cast<const Rigidbody&>(*c).worldId() >= 0) return true;
+    if (k.mover && static_cast<const CharacterMover&>(*c).worldId() >= 0) return true;
   }
   return false;
 }
@@ -117,7 +118,7 @@ void PhysicsWorld::invalidate(Object& o) {
 void PhysicsWorld::tearDown(Object& o) {
   State& s = *s_;
   for (const auto& comp : o.components()) {
-    auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+    auto* rb = s.rigidbodyOf(*comp);
     if (!rb || rb->worldId_ < 0) continue;
     BodySlot& b = s.bodies[static_cast<size_t>(rb->worldId_)];
     if (!b.body) continue;
@@ -133,7 +134,7 @@ void PhysicsWorld::tearDown(Object& o) {
     b.collider = -1;
   }
   for (const auto& comp : o.components()) {
-    auto* c = dynamic_cast<Collider*>(comp.get());
+    auto* c = s.colliderOf(*comp);
     if (!c || c->worldId_ < 0) continue;
     ColliderSlot& slot = s.colliders[static_cast<size_t>(c->worldId_)];
     if (slot.ownObject) s.world.removeCollisionObject(slot.ownObject.get());
@@ -165,12 +166,12 @@ void PhysicsWorld::flush() {
 
 void PhysicsWorld::build(Object& o) {
   State& s = *s_;
-  Rigidbody* rb = activeBody(o);
+  Rigidbody* rb = activeBody(s, o);
   if (rb && rb->worldId_ < 0) rb = nullptr;
   // Colliders on or below a body or a character mover ride along with it and never touch it.
   const Object* carrier = nullptr;
   for (const Object* p = &o; p && !carrier; p = p->parent())
-    if (carries(*p)) carrier = p;
+    if (carries(s, *p)) carrier = p;
   const uint32_t owner = (carrier ? carrier : &o)->ref().index;
   const Vec3 signedScale = o.lossyScale();
   const btTransform pose = poseOf(o);
@@ -179,13 +180,14 @@ void PhysicsWorld::build(Object& o) {
 
   int32_t primary = -1;
   for (const auto& comp : o.components()) {
-    auto* c = dynamic_cast<Collider*>(comp.get());
+    auto* c = s.colliderOf(*comp);
     if (!c || c->worldId_ < 0 || !c->isActiveAndEnabled()) continue;
     const int32_t id = c->worldId_;
     ColliderSlot& slot = s.colliders[static_cast<size_t>(id)];
     slot.desc = c->shapeDesc();
     slot.scale = glm::abs(signedScale);
-    if (auto* mesh = dynamic_cast<MeshCollider*>(c)) slot.meshVersion = mesh->geometryVersion();
+    const KindsOfType& kind = s.kindsOf(*c);
+    if (kind.mesh) slot.meshVersion = static_cast<const MeshCollider*>(c)->geometryVersion();
     makeShape(slot, *c, slot.desc, signedScale);
     slot.layer = clampLayer(o.layer());
     slot.trigger = slot.desc.trigger;
@@ -198,7 +200,7 @@ void PhysicsWorld::build(Object& o) {
       slot.motion = rb->isKinematic ? Motion::Kinematic : Motion::Dynamic;
       continue;
     }
-    const bool mover = dynamic_cast<CharacterMover*>(c) != nullptr;
+    const bool mover = kind.mover;
     slot.body = -1;
     slot.motion = carrier || mover ? Motion::Kinematic : Motion::Static;
     slot.ownObject = std::make_unique<btCollisionObject>();
