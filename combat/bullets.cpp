@@ -52,7 +52,13 @@ void BulletShotC::update() {
     return;
   }
   if (aimWithShooter && !aimed_) aimAlongShooter(self);
-  self.translate(self.rotation() * relativeDirection * (Speed * dt));
+  if (!headingKnown_ || self.transformVersion() != headingVersion_ || relativeDirection != headingFrom_) {
+    heading_ = self.rotation() * relativeDirection;
+    headingFrom_ = relativeDirection;
+    headingKnown_ = true;
+  }
+  self.translate(heading_ * (Speed * dt));
+  headingVersion_ = self.transformVersion();
 }
 
 void BulletShotC::aimAlongShooter(Object& self) {

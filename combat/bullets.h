@@ -42,6 +42,12 @@ class BulletShotC : public Component, public physics::ContactInterest {
   float age_ = 0;
   // The shooter is armed in after the copy is placed, so the aim waits for the first move.
   bool aimed_ = false;
+  // The world direction of flight, worked out again only when something other than the shot's
+  // own move turned or moved it (or its parent), or the direction field changed.
+  Vec3 heading_{0};
+  Vec3 headingFrom_{0};
+  uint32_t headingVersion_ = 0;
+  bool headingKnown_ = false;
 };
 
 /// An effect that travels with its shooter (swings, breath): attached to the volume's shooter
