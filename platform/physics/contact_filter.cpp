@@ -41,7 +41,7 @@ ContactFilter PhysicsWorld::State::contactFilterOf(const Object& o) {
   f.lastComponent = lastComponentSerial(o);
   for (const auto& c : o.components()) {
     if ((c->type().hooks & kContactHooks) == 0) continue;
-    const auto* narrow = dynamic_cast<const ContactInterest*>(c.get());
+    const ContactInterest* narrow = interestOf(*c);
     if (!narrow) {
       // It hears everything, whatever the others answer, for as long as it is there.
       f.interest = kAnyTag;

@@ -47,6 +47,8 @@ const KindsOfType& PhysicsWorld::State::kindsOf(const Component& c) {
     k.collider = dynamic_cast<const Collider*>(&c) != nullptr;
     k.mesh = dynamic_cast<const MeshCollider*>(&c) != nullptr;
     k.mover = dynamic_cast<const CharacterMover*>(&c) != nullptr;
+    if (const auto* interest = dynamic_cast<const ContactInterest*>(&c))
+      k.interestAt = reinterpret_cast<const char*>(interest) - reinterpret_cast<const char*>(&c);
   }
   return it->second;
 }

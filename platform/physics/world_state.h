@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ struct KindsOfType {
   bool collider = false;
   bool mesh = false;
   bool mover = false;
+  // Where its ContactInterest part sits from its Component part (-1: it is none). Finding
+  // that is a cast across the class's bases, the dearest kind.
+  std::ptrdiff_t interestAt = -1;
 };
 
 /// How a collision object moves: static ones only when their object is teleported.
@@ -177,6 +181,10 @@ struct PhysicsWorld::State {
   const KindsOfType& kindsOf(const Component& c);
   Rigidbody* rigidbodyOf(Component& c) { return kindsOf(c).rigidbody ? static_cast<Rigidbody*>(&c) : nullptr; }
   Collider* colliderOf(Component& c) { return kindsOf(c).collider ? static_cast<Collider*>(&c) : nullptr; }
+  const ContactInterest* interestOf(const Component& c) {
+    const std::ptrdiff_t at = kindsOf(c).interestAt;
+    return at < 0 ? nullptr : reinterpret_cast<const ContactInterest*>(reinterpret_cast<const char*>(&c) + at);
+  }
   /// The bit for `tag`, given the next free one the first time it is asked for.
   uint32_t tagBit(std::string_view tag);
   /// What the object's tag and contact hooks say about its colliders' trigger pairs.
