@@ -18,6 +18,7 @@
 #include "platform/render/window.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
+#include "world/coins.h"
 
 namespace bolt::app {
 
@@ -95,11 +96,25 @@ Autopilot::Outcome Autopilot::checkOutcome() const {
   return Outcome::Playing;
 }
 
+void Autopilot::settle(Outcome outcome, const Time& clock) {
+  if (settling_ == Outcome::Playing) {
+    settling_ = outcome;
+    settleFrom_ = clock.time;
+    settleFromUnscaled_ = clock.unscaledTime;
+    playedAtResult_ = clock.time - startTime_;
+    hero_.release();
+  }
+  // A picked coin pays once its picture has been shown; on a frozen clock it never pays, so
+  // real time ends the wait as well.
+  const double paid = world::kCoinShownFor + 0.1;
+  if (clock.time - settleFrom_ >= paid || clock.unscaledTime - settleFromUnscaled_ >= paid + 1) finish(outcome);
+}
+
 void Autopilot::finish(Outcome outcome) {
   outcome_ = outcome;
   hero_.release();
   const int level = base::storedLevel();
-  const double played = engine_.time().time - startTime_;
+  const double played = settling_ != Outcome::Playing ? playedAtResult_ : engine_.time().time - startTime_;
   resultLine_ = fmt::format("autoplay: level {} hero {} {} kills {} coins {} stars {} time {:.1f} s health {}/{} revives {}", level,
                             base::storedHero(), outcomeWord(outcome), base::LevelCounters::NOK,
                             base::keys::Score.get() - startScore_, base::keys::Stars(level).get(), played,
@@ -153,8 +168,10 @@ void Autopilot::pollInput(Engine& engine) {
       }
     return;
   }
+  if (settling_ != Outcome::Playing) return settle(settling_, clock);
   readHeroHealth();
-  if (Outcome o = checkOutcome(); o != Outcome::Playing) return finish(o);
+  if (Outcome o = checkOutcome(); o == Outcome::Completed) return settle(o, clock);
+  else if (o != Outcome::Playing) return finish(o);
   if (clock.time - startTime_ >= settings_.gameTimeLimit ||
       clock.unscaledTime - startUnscaled_ >= settings_.gameTimeLimit + kFrozenClockGrace) {
     engine.log().print("autoplay: gave up after {:.1f} s of game time", clock.time - startTime_);

@@ -58,6 +58,8 @@ class Autopilot : public System {
  private:
   bool pressIfShown(std::string_view buttonName);
   Outcome checkOutcome() const;
+  /// The completed screen is up: the line waits until the coins picked just before it have paid.
+  void settle(Outcome outcome, const Time& clock);
   void finish(Outcome outcome);
   /// The result screen shows everything it reveals step by step.
   bool resultRevealed() const;
@@ -72,6 +74,8 @@ class Autopilot : public System {
   int startScore_ = 0;
   double startTime_ = -1, startUnscaled_ = -1;
   double nextPress_ = 0;       // unscaled: buttons are pressed at a human pace
+  Outcome settling_ = Outcome::Playing;  // the result seen, its line not yet written
+  double settleFrom_ = -1, settleFromUnscaled_ = -1, playedAtResult_ = 0;
   double finishedAt_ = -1;     // unscaled time of the result
   double revealedAt_ = -1;     // unscaled time the result screen was whole
   bool resultSeen_ = false;
