@@ -13,6 +13,7 @@
 
 #include "platform/render/png_file.h"
 #include "tests/app/child_process.h"
+#include "tests/presentation/level_shot.h"
 
 namespace bolt::test {
 namespace {
@@ -49,18 +50,6 @@ double differenceOf(const Thumb& a, const Thumb& b) {
   return sum / static_cast<double>(a.size());
 }
 
-std::string districtShot(int level, const fs::path& file) {
-  return R"({"cmd": "prefs.set", "key": "CurrentLevel", "int": )" + std::to_string(level) + "}\n" +
-         R"({"cmd": "prefs.set", "key": "CurrentItemInPlay", "int": 0})" "\n"
-         R"({"cmd": "load", "scene": "Main_Scene"})" "\n"
-         R"({"cmd": "advance", "seconds": 3.5})" "\n"
-         R"({"cmd": "click", "path": "/CutSceneUI/SkipCut"})" "\n"
-         R"({"cmd": "advance", "seconds": 5})" "\n"
-         R"({"cmd": "click", "path": "/InstructionPanel/Box/Continue"})" "\n"
-         R"({"cmd": "advance", "frames": 30})" "\n"
-         R"({"cmd": "screenshot", "file": ")" + file.string() + "\"}\n";
-}
-
 TEST(DistrictsWindow, FiveDistrictsLookClearlyApart) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under Xvfb (scripts/test starts one)";
@@ -71,7 +60,7 @@ TEST(DistrictsWindow, FiveDistrictsLookClearlyApart) {
   const std::array<Shot, 5> shots{{{2, "downtown"}, {11, "harbour"}, {24, "industrial yard"}, {25, "stadium"}, {19, "rooftops"}}};
   TempDir tmp;
   std::string script;
-  for (const Shot& s : shots) script += districtShot(s.level, tmp / (std::to_string(s.level) + ".png"));
+  for (const Shot& s : shots) script += levelShotScript(s.level, tmp / (std::to_string(s.level) + ".png"));
   script += R"({"cmd": "quit"})" "\n";
   const RunResult run =
       runBoltcity({"--drive", "--data-dir", (tmp / "d").string()}, script, {"ASAN_OPTIONS=detect_leaks=0"}, std::chrono::seconds(180));
@@ -85,8 +74,9 @@ TEST(DistrictsWindow, FiveDistrictsLookClearlyApart) {
     ASSERT_TRUE(img) << img.error();
     thumbs.push_back(thumbOf(*img));
   }
-  // Two looks at one street from a few metres apart differ by about 10 on this measure; the
-  // same HUD on every picture keeps even unlike places from reaching 255.
+  // One street seen with two heroes differs by about 10 on this measure, two districts by 35 to
+  // 58 (measured when the districts were built); the same HUD on every picture keeps even unlike
+  // places far from 255.
   for (size_t i = 0; i < shots.size(); ++i)
     for (size_t j = i + 1; j < shots.size(); ++j)
       EXPECT_GT(differenceOf(thumbs[i], thumbs[j]), 25.0) << shots[i].district << " (level " << shots[i].level << ") against "

@@ -9,6 +9,7 @@
 
 #include "platform/render/png_file.h"
 #include "tests/app/child_process.h"
+#include "tests/presentation/level_shot.h"
 
 namespace bolt::test {
 namespace {
@@ -38,24 +39,12 @@ Mean meanOf(const render::RgbaImage& img, int top, int bottom) {
   return m;
 }
 
-std::string levelShot(int level, const fs::path& file) {
-  return R"({"cmd": "prefs.set", "key": "CurrentLevel", "int": )" + std::to_string(level) + "}\n" +
-         R"({"cmd": "prefs.set", "key": "CurrentItemInPlay", "int": 0})" "\n"
-         R"({"cmd": "load", "scene": "Main_Scene"})" "\n"
-         R"({"cmd": "advance", "seconds": 3.5})" "\n"
-         R"({"cmd": "click", "path": "/CutSceneUI/SkipCut"})" "\n"
-         R"({"cmd": "advance", "seconds": 5})" "\n"
-         R"({"cmd": "click", "path": "/InstructionPanel/Box/Continue"})" "\n"
-         R"({"cmd": "advance", "frames": 30})" "\n"
-         R"({"cmd": "screenshot", "file": ")" + file.string() + "\"}\n";
-}
-
 TEST(LightingWindow, NightAndOvercastLevelsDifferInSkyAndStreet) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under Xvfb (scripts/test starts one)";
   TempDir tmp;
   const fs::path night = tmp / "night.png", overcast = tmp / "overcast.png";
-  const std::string script = levelShot(1, night) + levelShot(4, overcast) + R"({"cmd": "quit"})" "\n";
+  const std::string script = levelShotScript(1, night) + levelShotScript(4, overcast) + R"({"cmd": "quit"})" "\n";
   const RunResult run =
       runBoltcity({"--drive", "--data-dir", (tmp / "d").string()}, script, {"ASAN_OPTIONS=detect_leaks=0"}, std::chrono::seconds(120));
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -97,6 +97,8 @@ class EnemyAI : public AiFighter {
   void keepRange(Object& hero);
   /// Stands, faces the hero and strikes it when it is within the volume's reach.
   void strikeFromHere(Object& hero);
+  /// Where it stands now: a shooter stands and shoots, anyone else strikes what is in reach.
+  void fightFromHere(Object& hero);
   bool shooter() const { return !shotTemplate.empty(); }
   bool atCloseQuarters(Object& hero) const;
   Vec3 muzzlePoint() const;

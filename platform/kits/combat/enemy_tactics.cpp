@@ -83,11 +83,7 @@ void EnemyAI::flank(Object& hero) {
   moveTo(spot);
 }
 
-void EnemyAI::hold(Object& hero) {
-  if (!aiming_ && flatDistance2(home_) > kOffPost * kOffPost) {
-    moveTo(home_);
-    return;
-  }
+void EnemyAI::fightFromHere(Object& hero) {
   const Vec3 at = hero.position();
   if (shooter() && !atCloseQuarters(hero)) {
     standStill();
@@ -95,6 +91,14 @@ void EnemyAI::hold(Object& hero) {
     return;
   }
   strikeFromHere(hero);
+}
+
+void EnemyAI::hold(Object& hero) {
+  if (!aiming_ && flatDistance2(home_) > kOffPost * kOffPost) {
+    moveTo(home_);
+    return;
+  }
+  fightFromHere(hero);
 }
 
 void EnemyAI::takeCover(Object& hero) {
@@ -125,13 +129,7 @@ void EnemyAI::takeCover(Object& hero) {
     return;
   }
   standing_ = true;
-  const Vec3 at = hero.position();
-  if (shooter() && !atCloseQuarters(hero)) {
-    standStill();
-    if (face(at) && flatDistance2(at) <= shotRange * shotRange) shoot(hero);
-    return;
-  }
-  strikeFromHere(hero);
+  fightFromHere(hero);
 }
 
 Object* EnemyAI::pickCover(Object& hero, const Object* besides) const {
