@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -143,6 +144,13 @@ Clock::duration pacedFrame(Engine& engine, Clock::time_point& nextFrame) {
 void BM_FeedLoadFrames(benchmark::State& state) {
   app::registerAllTypes();
   const fs::path feedDir = writeFeed();
+  struct RemovedAtEnd {
+    fs::path dir;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }
+  } removed{feedDir};
   auto server = tools::LocalServer::start({feedDir, 0, "", false});
   if (!server) {
     state.SkipWithError(server.error().c_str());
@@ -171,14 +179,12 @@ void BM_FeedLoadFrames(benchmark::State& state) {
                                 " banners listed";
         for (const std::string& line : engine.log().lines()) std::fprintf(stderr, "%s\n", line.c_str());
         state.SkipWithError(why.c_str());
-        fs::remove_all(feedDir);
         return;
       }
       loadingFrames.push_back(pacedFrame(engine, nextFrame));
     }
     for (std::size_t i = 0; i < frames; ++i) idleFrames.push_back(pacedFrame(engine, nextFrame));
   }
-  fs::remove_all(feedDir);
   auto mean = [](const std::vector<Clock::duration>& v) {
     Clock::duration sum{};
     for (auto d : v) sum += d;
