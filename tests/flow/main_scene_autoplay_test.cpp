@@ -42,9 +42,10 @@ TEST_P(AutoplayLevel, Completes) {
   EXPECT_GE(coins, 100);
   // A rocket strike pays 10 a hit on top (the tank column's rocket crosses the soldiers' lane).
   constexpr int kRocketStrikesAtMost = 5;
-  // And a coin trail pays 20 a coin the hero walks over (no level lays more than ten).
+  // And a coin pays 20 when the hero walks over it: the trails (no level lays more than ten) and
+  // the coin every fallen enemy leaves.
   constexpr int kTrailCoinsAtMost = 10;
-  EXPECT_GE(kills * 100 + 10 * kRocketStrikesAtMost + 20 * kTrailCoinsAtMost, coins);
+  EXPECT_GE(kills * (100 + 20) + 10 * kRocketStrikesAtMost + 20 * kTrailCoinsAtMost, coins);
   EXPECT_GE(stars, 1);
   EXPECT_LE(std::stod(m[7]), 900.0);
   EXPECT_GT(std::stoi(m[8]), 0);
