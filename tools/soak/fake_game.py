@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Stands in for the game under the driver in the soak's own test: answers every command, and
 after FAKE_AFTER commands does what FAKE_FAULT says (crash, hang, sanitizer, quit), once per
-FAKE_ONCE file (the process that does it leaves the file behind, its successors play on)."""
+FAKE_ONCE file (the process that does it leaves the file behind, its successors play on).
+Given a time service and FAKE_FETCHED, it first writes down what the service answers."""
 import json
 import os
 import sys
 import time
+import urllib.error
+import urllib.request
 
 fault = os.environ.get("FAKE_FAULT", "")
 once = os.environ["FAKE_ONCE"]
@@ -14,6 +17,26 @@ if os.path.exists(once):
 elif fault:
     open(once, "w").close()
 after = int(os.environ.get("FAKE_AFTER", "40"))
+
+
+def fetch_time_service():
+    """Asks the --time-url four times, as a game under a hostile server would, and writes what
+    came back (the body, or the HTTP status) and the reachability it was given to FAKE_FETCHED."""
+    args = sys.argv[1:]
+    url = args[args.index("--time-url") + 1]
+    answers = []
+    for _ in range(4):
+        try:
+            with urllib.request.urlopen(url, timeout=10) as reply:
+                answers.append(reply.read(64).decode(errors="replace"))
+        except urllib.error.HTTPError as e:
+            answers.append(e.code)
+    with open(os.environ["FAKE_FETCHED"], "w") as f:
+        json.dump({"network": args[args.index("--network") + 1], "answers": answers}, f)
+
+
+if "--time-url" in sys.argv and "FAKE_FETCHED" in os.environ:
+    fetch_time_service()
 tree = {"name": "MainMenu", "active": True, "components": [], "children": [
     {"name": "Canvas", "active": True, "components": ["Canvas"], "children": [
         {"name": "Play", "active": True, "components": ["Button"], "children": []},

@@ -47,12 +47,13 @@ class Trouble(Exception):
 class Game:
     """One game process under the driver."""
 
-    def __init__(self, binary, data_dir, seed, hang_seconds, stderr_path, extra, wrap):
+    def __init__(self, binary, data_dir, seed, hang_seconds, stderr_path, extra, wrap, windowed=False):
         self.hang_seconds = hang_seconds
         self.stderr_path = stderr_path
         self.stderr = open(stderr_path, "ab")
-        cmd = [binary, "--headless", "--drive", "--seed", str(seed), "--data-dir", data_dir,
-               "--frame-dt", repr(FRAME_DT), "--network", "none", "--ads", "scripted"] + extra
+        cmd = [binary] + ([] if windowed else ["--headless"]) + [
+            "--drive", "--seed", str(seed), "--data-dir", data_dir,
+            "--frame-dt", repr(FRAME_DT), "--ads", "scripted"] + extra
         cmd = shlex.split(wrap) + cmd
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=self.stderr)
@@ -144,12 +145,21 @@ class Player:
         self.buttons = []
         self.next_rss = 0.0
         self.stderr_path = os.path.join(data_dir, "stderr.log")
+        self.started = time.monotonic()
 
     def start(self):
         self.game = Game(self.args.binary, os.path.join(self.data_dir, "store"),
                          self.args.seed + self.report["restarts"], self.args.hang_seconds,
-                         self.stderr_path, self.args.game_arg, self.args.wrap)
+                         self.stderr_path, self.game_args(), self.args.wrap, self.args.windowed)
         self.buttons = []
+
+    def game_args(self):
+        extra = ["--network", self.args.network]
+        if self.args.server_url:
+            base = self.args.server_url
+            extra += ["--time-url", f"{base}/time", "--feed-url", f"{base}/games/getjson",
+                      "--offline-feed-url", f"{base}/games/offline.json"]
+        return extra + self.args.game_arg
 
     def send(self, command):
         if self.trace:
@@ -298,10 +308,15 @@ class Player:
         if not force and self.report["game_seconds"] < self.next_rss:
             return
         self.next_rss = self.report["game_seconds"] + self.args.rss_every
-        self.report["rss"].append({"game_seconds": round(self.report["game_seconds"], 1),
-                                   "commands": self.report["commands"],
-                                   "restarts": self.report["restarts"],
-                                   **dict(zip(("rss_kb", "anon_kb"), self.game.memory_kb()))})
+        sample = {"game_seconds": round(self.report["game_seconds"], 1),
+                  "wall_seconds": round(time.monotonic() - self.started, 1),
+                  "commands": self.report["commands"],
+                  "restarts": self.report["restarts"],
+                  **dict(zip(("rss_kb", "anon_kb"), self.game.memory_kb()))}
+        if self.args.sample_records:
+            self.count_records()
+            sample.update({key: self.report.get(key) for key in ("logs_kept", "logs_bytes", "toasts_kept")})
+        self.report["rss"].append(sample)
         if self.args.progress:
             print(f"soak: {json.dumps(self.report['rss'][-1])}", file=sys.stderr, flush=True)
 
@@ -319,6 +334,11 @@ def shown_buttons(node, parent=None):
     return found
 
 
+def start_hostile_server():
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hostile_server.py")
+    return subprocess.Popen([sys.executable, script], stdout=subprocess.PIPE)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", default="build/dev/app/boltcity")
@@ -334,20 +354,40 @@ def main():
     parser.add_argument("--rss-every", type=float, default=60, help="game seconds between RSS samples")
     parser.add_argument("--restart-chance", type=float, default=0.0005,
                         help="chance per action of quitting and starting the game again")
+    parser.add_argument("--sample-records", action="store_true",
+                        help="each RSS sample also counts the log lines and notices the game keeps")
     parser.add_argument("--progress", action="store_true", help="prints each RSS sample as it is taken")
     parser.add_argument("--trace", help="writes every command and whether it succeeded to this file")
     parser.add_argument("--report", help="writes the whole report as JSON to this file")
     parser.add_argument("--wrap", default="",
                         help="a command the game runs under, e.g. a heap profiler (RSS is then the wrapper's)")
     parser.add_argument("--game-arg", action="append", default=[], help="one more game argument")
+    parser.add_argument("--windowed", action="store_true",
+                        help="plays the game in its window (on $DISPLAY) instead of headless")
+    parser.add_argument("--network", default="none", choices=["none", "carrier", "local"],
+                        help="the reachability the game is told it has")
+    parser.add_argument("--hostile-server", action="store_true",
+                        help="starts hostile_server.py and points the game's time and feed services at it "
+                             "(implies --network local)")
     args = parser.parse_args()
     if not os.access(args.binary, os.X_OK):
         parser.error(f"{args.binary} is not an executable")
+    if args.windowed and not os.environ.get("DISPLAY"):
+        parser.error("--windowed needs a DISPLAY")
 
     data_dir = tempfile.mkdtemp(prefix="boltcity-soak-")
+    server = None
+    args.server_url = None
     try:
+        if args.hostile_server:
+            server = start_hostile_server()
+            args.server_url = server.stdout.readline().decode().strip()
+            args.network = "local"
         report = Player(args, random.Random(args.seed), data_dir).run()
     finally:
+        if server:
+            server.terminate()
+            server.wait(timeout=30)
         shutil.rmtree(data_dir, ignore_errors=True)
     if args.report:
         with open(args.report, "w") as f:

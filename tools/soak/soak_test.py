@@ -11,11 +11,12 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def soak(fault, *extra):
+def soak(fault, *extra, env=None):
     with tempfile.TemporaryDirectory() as tmp:
         report = os.path.join(tmp, "report.json")
         trace = os.path.join(tmp, "trace.txt")
-        env = dict(os.environ, FAKE_FAULT=fault, FAKE_AFTER="40", FAKE_ONCE=os.path.join(tmp, "once"))
+        env = dict(os.environ, FAKE_FAULT=fault, FAKE_AFTER="40", FAKE_ONCE=os.path.join(tmp, "once"),
+                   **(env or {}))
         done = subprocess.run([sys.executable, os.path.join(HERE, "soak.py"),
                                "--binary", os.path.join(HERE, "fake_game.py"), "--seed", "3",
                                "--game-seconds", "30", "--hang-seconds", "2", "--trace", trace,
@@ -48,6 +49,17 @@ class SoakTest(unittest.TestCase):
         self.assertEqual(trace, again)
         self.assertGreater(first["clicks"], 0)
         self.assertNotIn("Hidden", trace)
+
+    def test_a_hostile_server_answers_the_game_badly_in_turn(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            fetched = os.path.join(tmp, "fetched.json")
+            rc, _, _ = soak("", "--hostile-server", "--restart-chance", "0", env={"FAKE_FETCHED": fetched})
+            with open(fetched) as f:
+                seen = json.load(f)
+        self.assertEqual(rc, 0)
+        self.assertEqual(seen["network"], "local")
+        self.assertEqual(seen["answers"][:3], ["2030-01-01/12:00:00", 500, 404])
+        self.assertNotRegex(seen["answers"][3], r"^\d{4}-\d\d-\d\d/")
 
 
 if __name__ == "__main__":
