@@ -174,6 +174,8 @@ class Player:
         self.start()
         plan = self.plan()
         for scene, seconds in plan:
+            if self.out_of_time():
+                break
             end = self.report["game_seconds"] + seconds
             while self.report["game_seconds"] < end and self.faults() < self.args.max_faults:
                 try:  # after a fault the rest of the segment is played on a new process
@@ -243,13 +245,16 @@ class Player:
             left -= seconds
         return segments
 
+    def out_of_time(self):
+        return self.args.wall_seconds and time.monotonic() - self.started >= self.args.wall_seconds
+
     def faults(self):
         return len(self.report["crashes"]) + len(self.report["hangs"])
 
     def segment(self, scene, end):
         name, level = scene
         self.load(name, level)
-        while self.report["game_seconds"] < end:
+        while self.report["game_seconds"] < end and not self.out_of_time():
             self.act(name, level)
             self.sample_rss()
 
@@ -346,6 +351,8 @@ def main():
     parser.add_argument("--game-seconds", type=float, default=600,
                         help="game time of a random plan (without --scenes)")
     parser.add_argument("--scenes", help="a fixed plan: SCENE[:LEVEL],... each played --segment-seconds")
+    parser.add_argument("--wall-seconds", type=float, default=0,
+                        help="real seconds after which the run stops where it is (0: no limit)")
     parser.add_argument("--segment-seconds", type=float, default=60)
     parser.add_argument("--hang-seconds", type=float, default=60,
                         help="real seconds a command may take before the game counts as hung")
