@@ -177,7 +177,8 @@ class Player:
             if self.out_of_time():
                 break
             end = self.report["game_seconds"] + seconds
-            while self.report["game_seconds"] < end and self.faults() < self.args.max_faults:
+            while (self.report["game_seconds"] < end and self.faults() < self.args.max_faults
+                   and not self.out_of_time()):
                 try:  # after a fault the rest of the segment is played on a new process
                     self.segment(scene, end)
                 except Trouble as t:

@@ -6,6 +6,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -20,7 +21,8 @@ def soak(fault, *extra, env=None):
         done = subprocess.run([sys.executable, os.path.join(HERE, "soak.py"),
                                "--binary", os.path.join(HERE, "fake_game.py"), "--seed", "3",
                                "--game-seconds", "30", "--hang-seconds", "2", "--trace", trace,
-                               "--report", report, *extra], env=env, capture_output=True, text=True)
+                               "--report", report, *extra], env=env, capture_output=True, text=True,
+                              timeout=120)
         with open(report) as f, open(trace) as t:
             return done.returncode, json.load(f), t.read()
 
@@ -49,6 +51,13 @@ class SoakTest(unittest.TestCase):
         self.assertEqual(trace, again)
         self.assertGreater(first["clicks"], 0)
         self.assertNotIn("Hidden", trace)
+
+    def test_a_wall_time_limit_ends_a_long_plan(self):
+        started = time.monotonic()
+        rc, report, _ = soak("", "--game-seconds", "1e6", "--wall-seconds", "2")
+        self.assertEqual(rc, 0)
+        self.assertLess(time.monotonic() - started, 30)
+        self.assertLess(report["game_seconds"], 1e6)
 
     def test_a_hostile_server_answers_the_game_badly_in_turn(self):
         with tempfile.TemporaryDirectory() as tmp:
