@@ -2,7 +2,10 @@
 
 #include "base/level_counters.h"
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene.h"
+#include "platform/kits/combat/orbit_camera.h"
 
 namespace bolt::flow {
 
@@ -18,6 +21,21 @@ void level_setting::place() {
   Object* start = Position.get();
   if (!hero || !start) return;
   hero->setPositionAndRotation(start->position(), start->rotation());
+  lookAlongStart(*start);
+}
+
+// The player starts behind the hero, looking the way the level's start faces, whatever way the
+// camera looked when the scene began.
+void level_setting::lookAlongStart(const Object& start) {
+  // The level hides the camera until its intro is over, so it is looked for among hidden ones.
+  kits::combat::OrbitCamera* orbit = nullptr;
+  for (Object* root : engine().activeScene().roots())
+    if ((orbit = root->getInChildren<kits::combat::OrbitCamera>(true))) break;
+  if (!orbit) return;
+  const float yaw = start.eulerAngles().y;
+  orbit->setAngles(yaw, orbit->pitch());
+  // A camera still waiting for its start takes its yaw from its pose.
+  orbit->object().setRotation(eulerDegrees(Vec3(orbit->pitch(), yaw, 0)));
 }
 
 void level_setting::update() {

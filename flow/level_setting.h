@@ -5,7 +5,8 @@
 
 namespace bolt::flow {
 
-/// When its level content starts it moves the hero (tagged "Player") to `Position` and
+/// When its level content starts it moves the hero (tagged "Player") to `Position`, turns the
+/// orbit camera to look the way `Position` faces, and
 /// publishes the level's target in `enemies_count` (base::LevelCounters). While the hero is missing it looks again
 /// every frame.
 class level_setting : public Component {
@@ -22,6 +23,7 @@ class level_setting : public Component {
 
  private:
   void place();
+  void lookAlongStart(const Object& start);
 };
 
 }  // namespace bolt::flow

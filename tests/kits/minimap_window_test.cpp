@@ -119,21 +119,22 @@ TEST(MiniMapWindow, LevelOneShowsStreetsHeadingArrowObjectiveAndTheObjectiveMark
   EXPECT_GT(street.brightness(), block.brightness() + 60)
       << "street " << street.brightness() << " against block " << block.brightness();
 
-  // The objective marker: the bomb is off to the right of the view, so the pointer's arrow sits
-  // at the screen's right edge; it is what changes when the pointer is switched off.
+  // The objective marker: the camera starts looking down the street to the bomb, so the pointer
+  // stands over it in the middle of the view; it is what changes when the pointer is switched off.
   auto bare = render::readPng(withoutPointer);
   ASSERT_TRUE(bare) << bare.error();
-  int changed = 0, changedAtRight = 0;
+  int changed = 0;
+  double sumX = 0;
   for (int y = 0; y < 720; ++y)
     for (int x = 0; x < 1280; ++x) {
       const Rgb p = pixelAt(*shot, Vec2(x, y)), q = pixelAt(*bare, Vec2(x, y));
       const bool cyan = p.b > 200 && p.g > 180 && p.r < 140;
       if (!cyan || (q.r == p.r && q.g == p.g && q.b == p.b)) continue;
       ++changed;
-      if (x > 1280 - 80) ++changedAtRight;
+      sumX += x;
     }
-  EXPECT_GT(changedAtRight, 100) << "the pointer's arrow at the right edge";
-  EXPECT_GT(changedAtRight, changed * 3 / 4) << "and little of it elsewhere";
+  EXPECT_GT(changed, 100) << "the pointer over the bomb";
+  EXPECT_NEAR(changed > 0 ? sumX / changed : 0, 640, 160) << "ahead, in the middle of the view";
 }
 
 }  // namespace

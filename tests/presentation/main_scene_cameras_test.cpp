@@ -33,6 +33,23 @@ TEST(MainSceneCameras, EachLevelOpensOnItsOwnPathAroundTheHero) {
   }
 }
 
+// The play starts behind the hero, looking the way the level's start faces: down the street to
+// the objective, whichever way the camera looked when the scene began.
+TEST(MainSceneCameras, PlayStartsLookingTheWayTheLevelsStartFaces) {
+  MainSceneSession s(1, 0);
+  for (const int level : {1, 2, 23}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    s.play(level, 0);
+    s.advance(3.5);
+    s.click("SkipCut");
+    s.advance(5);
+    const Json hero = s.get("tag:Player", "Object", "rotation"), cam = s.get("/RPG_camera", "Object", "rotation");
+    ASSERT_TRUE(hero.is_array() && cam.is_array());
+    const float apart = std::remainder(cam[1].get<float>() - hero[1].get<float>(), 360.0f);
+    EXPECT_NEAR(apart, 0, 1) << "camera yaw " << cam[1] << ", hero yaw " << hero[1];
+  }
+}
+
 TEST(MainSceneCameras, MHidesAndShowsTheMiniMapOnceThePanelIsClosed) {
   MainSceneSession s(2, 1);
   s.advance(3.5);
