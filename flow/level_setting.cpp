@@ -6,6 +6,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/kits/combat/orbit_camera.h"
+#include "platform/nav/nav_surface.h"
 
 namespace bolt::flow {
 
@@ -14,6 +15,7 @@ void level_setting::start() {
   Player = ObjectRef{};
   if (Object* hero = engine().findWithTag("Player")) Player = hero->ref();
   place();
+  rebuildNavigation();
 }
 
 void level_setting::place() {
@@ -22,6 +24,13 @@ void level_setting::place() {
   if (!hero || !start) return;
   hero->setPositionAndRotation(start->position(), start->rotation());
   lookAlongStart(*start);
+}
+
+// The city's navmesh is built before any level is shown; the level's own cover, barricades and
+// ramps join it now, so its enemies walk round them instead of through them.
+void level_setting::rebuildNavigation() {
+  for (Object* root : engine().activeScene().roots())
+    if (auto* surface = root->getInChildren<nav::NavSurface>(true); surface && !surface->alsoFrom.empty()) surface->rebuild();
 }
 
 // The player starts behind the hero, looking the way the level's start faces, whatever way the

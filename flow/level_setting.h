@@ -24,6 +24,7 @@ class level_setting : public Component {
  private:
   void place();
   void lookAlongStart(const Object& start);
+  void rebuildNavigation();
 };
 
 }  // namespace bolt::flow

@@ -5,8 +5,13 @@
 namespace bolt::nav {
 
 NavBuildInput gatherStaticGeometry(const Object& root) {
+  const Object* one[] = {&root};
+  return gatherStaticGeometry(one);
+}
+
+NavBuildInput gatherStaticGeometry(std::span<const Object* const> roots) {
   physics::StaticGeometry geometry;
-  physics::collectStaticGeometry(root, geometry);
+  for (const Object* root : roots) physics::collectStaticGeometry(*root, geometry);
   NavBuildInput in;
   in.vertices = std::move(geometry.vertices);
   in.triangles = std::move(geometry.triangles);

@@ -23,7 +23,10 @@ NavBuildSettings NavSurface::settings() const {
 bool NavSurface::build() {
   mesh_.reset();
   polygonCount = 0;
-  const NavBuildInput input = gatherStaticGeometry(object());
+  std::vector<const Object*> roots{&object()};
+  for (const ObjectRef& more : alsoFrom)
+    if (const Object* o = more.get()) roots.push_back(o);
+  const NavBuildInput input = gatherStaticGeometry(roots);
   if (input.empty()) {
     engine().log().print("NavSurface {}: no static colliders to build a navmesh from", object().path());
     return false;
@@ -89,6 +92,7 @@ void NavSurface::reflect() {
       .field("cellHeight", &NavSurface::cellHeight)
       .field("tileSize", &NavSurface::tileSize)
       .field("minRegionArea", &NavSurface::minRegionArea)
+      .field("alsoFrom", &NavSurface::alsoFrom)
       .field("polygonCount", &NavSurface::polygonCount)
       .op("Rebuild", &NavSurface::rebuild);
 }

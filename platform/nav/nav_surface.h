@@ -1,6 +1,7 @@
 #pragma once
 // NavSurface: builds the navmesh of a level from the static colliders under its object.
 #include <memory>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/nav/nav_mesh.h"
@@ -25,6 +26,9 @@ class NavSurface : public Component {
   float cellHeight = 0.2f;
   int tileSize = 64;
   float minRegionArea = 2.0f;
+  /// More roots whose static colliders join the build, when active: the running level's
+  /// cover and barricades beside the streets of the surface's own object.
+  std::vector<ObjectRef> alsoFrom;
 
   /// Read-out of the last build.
   int polygonCount = 0;

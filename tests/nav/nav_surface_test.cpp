@@ -74,6 +74,29 @@ TEST_F(NavSurfaceTest, RebuildTakesTheCollidersAsTheyAreNow) {
   EXPECT_LT(a->object().position().x, 0) << "the new wall blocks";
 }
 
+// The city's surface also takes the running level's cover: the roots it names join the build
+// while they are active, and only then.
+TEST_F(NavSurfaceTest, RootsItAlsoBuildsFromJoinWhileActive) {
+  Object* city = level("City");
+  Object* levels = engine.create("Levels");
+  Object* running = engine.create("Running", levels);
+  Object* waiting = engine.create("Waiting", levels);
+  box(running, "Crate", {6, 1, 6}, {4, 2, 4});
+  box(waiting, "Barricade", {-6, 1, -6}, {4, 2, 4});
+  waiting->setActive(false);
+  city->get<NavSurface>()->alsoFrom = {levels->ref()};
+  frames(1);
+  const Vec3 reach(0.3f, 0.5f, 0.3f);
+  EXPECT_FALSE(world.mesh()->nearest({6, 0, 6}, reach)) << "the running level's crate is walked round";
+  EXPECT_TRUE(world.mesh()->nearest({-6, 0, -6}, reach)) << "a level put away cuts nothing";
+
+  running->setActive(false);
+  waiting->setActive(true);
+  ASSERT_TRUE(city->get<NavSurface>()->rebuild());
+  EXPECT_TRUE(world.mesh()->nearest({6, 0, 6}, reach));
+  EXPECT_FALSE(world.mesh()->nearest({-6, 0, -6}, reach)) << "the next level's barricade is";
+}
+
 TEST_F(NavSurfaceTest, ASurfaceWithBadSettingsOrNoCollidersLogsAndLeavesNoMesh) {
   Object* bad = level("Bad");
   bad->get<NavSurface>()->agentHeight = 0.1f;
