@@ -93,17 +93,27 @@ std::vector<LevelAndHero> everyHeroOn(std::initializer_list<int> levels) {
   return runs;
 }
 
-// The levels built round a set piece, with every hero: the target car, the markers from group
-// to group, keys and the remote, blastable cars, tanks, the harbour's water, the armoured car,
-// the box, the cage, the missile yard, the drone strike, the car chase, the wind yard, the
-// stadium goal, demolition, guns, weapons, turrets, companions, the third bomb, respawners, the
-// tank column, the gauntlet and the boss's drones; the story levels, whose panel waits for the
-// player (2 and 5 already run with every hero above); the rescue, the two ambulances, the
-// second bomb and the last stand.
+// Under the sanitizers a run takes five times as long: each set piece is played there by one
+// hero in turn, and the optimised build plays it with all three (and every level with every
+// hero in test_every_level).
+std::vector<LevelAndHero> setPieceRuns(std::initializer_list<int> levels) {
+  if (!BOLT_SANITIZED) return everyHeroOn(levels);
+  std::vector<LevelAndHero> runs;
+  for (int level : levels) runs.push_back({level, level % 3});
+  return runs;
+}
+
+// The levels built round a set piece, with every hero (one in turn under the sanitizers): the
+// target car, the markers from group to group, keys and the remote, blastable cars, tanks, the
+// harbour's water, the armoured car, the box, the cage, the missile yard, the drone strike, the
+// car chase, the wind yard, the stadium goal, demolition, guns, weapons, turrets, companions, the
+// third bomb, respawners, the tank column, the gauntlet and the boss's drones; the story levels,
+// whose panel waits for the player (2 and 5 already run with every hero above); the rescue, the
+// two ambulances, the second bomb and the last stand.
 INSTANTIATE_TEST_SUITE_P(SetPieces, AutoplayLevel,
-                         testing::ValuesIn(everyHeroOn({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21,
-                                                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
-                                                        38, 39, 40})),
+                         testing::ValuesIn(setPieceRuns({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21,
+                                                         22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
+                                                         38, 39, 40})),
                          levelAndHeroName);
 
 TEST(Autoplay, GivingUpAtTheTimeLimitFailsWithOneLine) {
