@@ -1,5 +1,7 @@
 #include "app/autopilot_cars.h"
 
+#include "app/autopilot_buttons.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,21 +69,7 @@ bool CarPilot::tick(Object& hero, double now) {
   return walkToCar(hero, now);
 }
 
-bool CarPilot::press(std::string_view name) {
-  auto* ui = engine_.service<ui::UiSystem>();
-  if (!ui) return false;
-  std::vector<Object*> named;
-  engine_.activeScene().findAllByName(name, named);
-  for (Object* o : named) {
-    auto* button = o->activeInHierarchy() ? o->get<ui::Button>() : nullptr;
-    if (!button || !button->interactable) continue;
-    if (ui->click(*button)) {
-      engine_.log().info("autoplay: pressed {}", name);
-      return true;
-    }
-  }
-  return false;
-}
+bool CarPilot::press(std::string_view name) { return pressShownButton(engine_, name); }
 
 void CarPilot::setStick(float vertical, float horizontal) {
   if (auto* in = engine_.service<input::Input>()) {

@@ -7,6 +7,7 @@
 
 #include "app/autopilot_blast.h"
 #include "app/autopilot_boss.h"
+#include "app/autopilot_buttons.h"
 #include "app/autopilot_heal.h"
 #include "app/autopilot_pets.h"
 #include "app/autopilot_pickups.h"
@@ -262,18 +263,8 @@ void HeroPilot::switchBodyNowAndThen(double now) {
   if (nextSwitch_ < 0) nextSwitch_ = now + kSwitchBodyEvery;
   if (now < nextSwitch_) return;
   nextSwitch_ = now + kSwitchBodyEvery;
-  auto* ui = engine_.service<ui::UiSystem>();
-  if (!ui) return;
-  for (std::string_view name : kBodySwitchButtons) {
-    std::vector<Object*> named;
-    engine_.activeScene().findAllByName(name, named);
-    for (Object* o : named) {
-      auto* button = o->activeInHierarchy() ? o->get<ui::Button>() : nullptr;
-      if (!button || !button->interactable) continue;
-      if (ui->click(*button)) engine_.log().info("autoplay: pressed {}", name);
-      return;
-    }
-  }
+  for (std::string_view name : kBodySwitchButtons)
+    if (pressShownButton(engine_, name)) return;
 }
 
 void HeroPilot::tick(double now) {

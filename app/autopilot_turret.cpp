@@ -1,5 +1,7 @@
 #include "app/autopilot_turret.h"
 
+#include "app/autopilot_buttons.h"
+
 #include <array>
 #include <string_view>
 #include <vector>
@@ -17,20 +19,7 @@ constexpr std::array<std::string_view, 3> kFireButtons{"TorretFire", "TorretSide
 constexpr std::array<std::string_view, 3> kTurretButtons{"turret_btn0", "turret_btn1", "turret_btn2"};
 }  // namespace
 
-bool TurretPilot::press(std::string_view name) {
-  auto* ui = engine_.service<ui::UiSystem>();
-  if (!ui) return false;
-  std::vector<Object*> named;
-  engine_.activeScene().findAllByName(name, named);
-  for (Object* o : named) {
-    auto* button = o->activeInHierarchy() ? o->get<ui::Button>() : nullptr;
-    if (!button || !button->interactable) continue;
-    if (!ui->click(*button)) continue;
-    engine_.log().info("autoplay: pressed {}", name);
-    return true;
-  }
-  return false;
-}
+bool TurretPilot::press(std::string_view name) { return pressShownButton(engine_, name); }
 
 void TurretPilot::tick(double now) {
   if (now < nextShot_) return;
